@@ -1,0 +1,11 @@
+# Project-wide compile options, applied to our own targets through stuntline_options.
+add_library(stuntline_options INTERFACE)
+target_compile_options(stuntline_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+if(STUNTLINE_WARNINGS_AS_ERRORS)
+  target_compile_options(stuntline_options INTERFACE -Werror)
+endif()
+if(STUNTLINE_SANITIZE)
+  target_compile_options(stuntline_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(stuntline_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(stuntline_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)

@@ -1,0 +1,93 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "savetool") {
+            o.saveTool = std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end());
+            return result;
+        }
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--data-dir") {
+            if (auto v = value()) {
+                o.dataDir = *v;
+            }
+        } else if (arg == "--scene" || arg == "--frames") {
+            auto v = value();
+            if (!v) {
+                return result;
+            }
+            auto number = ParseNumber<int>(*v);
+            if (!number || *number < 0) {
+                result.error = arg + " needs a whole number ≥ 0, not '" + *v + "'";
+                return result;
+            }
+            (arg == "--scene" ? o.scene : o.frames) = *number;
+        } else if (arg == "--seconds") {
+            auto v = value();
+            if (!v) {
+                return result;
+            }
+            auto number = ParseNumber<double>(*v);
+            if (!number || *number < 0.0) {
+                result.error = "--seconds needs a number ≥ 0, not '" + *v + "'";
+                return result;
+            }
+            o.seconds = *number;
+        } else if (arg == "--screenshot") {
+            if (auto v = value()) {
+                o.screenshot = *v;
+            }
+        } else if (arg == "--play-recording") {
+            if (auto v = value()) {
+                o.recording = *v;
+            }
+        } else {
+            result.error = "unknown argument '" + arg + "'";
+            return result;
+        }
+        if (!result.error.empty()) {
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return "usage: stuntline [--headless] [--data-dir DIR] [--scene K] [--frames N | --seconds S]\n"
+           "                 [--screenshot FILE.png] [--play-recording FILE]\n"
+           "       stuntline savetool decode FILE | encode JSON_FILE FILE | check FILE\n";
+}
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What the command line asks for; see the README for the flags.
+struct Options {
+    bool headless = false;
+    std::filesystem::path dataDir;
+    std::optional<int> scene;
+    std::optional<int> frames;
+    /// Seconds of game time.
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> recording;
+    /// `savetool ...`: the arguments after the word.
+    std::optional<std::vector<std::string>> saveTool;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    /// Empty when the command line is good.
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}
