@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+/// Slides the camera in x and y to stay over the target, keeping its own z.
+class CameraFollow2D : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<CameraFollow2D>& type);
+
+    engine::GameObject* target = nullptr;
+    /// The camera's own placement, taken at start.
+    engine::Transform* cam = nullptr;
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+};
+
+}
