@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include "game/riding/RidingComponents.h"
+#include "game/state/DataStore.h"
+
 #include <cstdlib>
 
 namespace app {
@@ -11,7 +14,10 @@ std::filesystem::path DefaultAssetsDir() {
     return STUNTLINE_DEFAULT_ASSETS_DIR;
 }
 
-void RegisterComponents(engine::ComponentRegistry& /*registry*/) {}
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    game::RegisterStateComponents(registry);
+    game::RegisterRidingComponents(registry);
+}
 
 void AddSubsystems(engine::Engine& /*engine*/) {}
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/state/SaveTool.h"
 
 #include <iostream>
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::Options& options = parsed.options;
+    if (options.saveTool) {
+        return game::RunSaveTool(*options.saveTool, std::cout, std::cerr);
+    }
     if (options.help) {
         std::cout << app::UsageText();
         return 0;

@@ -40,6 +40,11 @@ public:
     /// Screen size in pixels, landscape on desktop.
     int screenWidth() const { return m_screenWidth; }
     int screenHeight() const { return m_screenHeight; }
+    /// The window reports its drawable size here.
+    void SetScreenSize(int width, int height) {
+        m_screenWidth = width;
+        m_screenHeight = height;
+    }
     ScreenOrientation orientation() const { return ScreenOrientation::LandscapeLeft; }
 
 private:

@@ -67,6 +67,13 @@ public:
         m_subsystems.push_back({typeid(T), std::move(owned)});
         return raw;
     }
+    /// Adds a subsystem made elsewhere (one whose factory can fail, like the GL renderer).
+    template <class T>
+    T& AdoptSubsystem(std::unique_ptr<T> owned) {
+        T& raw = *owned;
+        m_subsystems.push_back({typeid(T), std::move(owned)});
+        return raw;
+    }
     template <class T>
     T* GetSubsystem() const {
         for (const auto& entry : m_subsystems) {
