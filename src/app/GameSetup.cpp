@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/riding/RidingComponents.h"
 #include "game/state/DataStore.h"
 
@@ -15,10 +18,14 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
 }
 
-void AddSubsystems(engine::Engine& /*engine*/) {}
+void AddSubsystems(engine::Engine& engine) {
+    engine.AddSubsystem<engine::AudioSystem>(engine);
+}
 
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/FieldTraits.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A whole sound decoded into memory: 16-bit samples, interleaved when there are two channels.
+class AudioClip {
+public:
+    /// Builds a clip from samples; `channels` is 1 or 2.
+    AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> data);
+
+    /// Decodes an .ogg, .wav or .flac file; null, with a log line, when it cannot. More than two channels
+    /// are mixed down to one.
+    static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& file, std::string name = {});
+
+    /// The asset path it was loaded from, or the name it was built with.
+    const std::string& name() const { return m_name; }
+    /// Samples per second per channel, in Hz.
+    int frequency() const { return m_frequency; }
+    int channels() const { return m_channels; }
+    /// Samples per channel.
+    std::size_t samples() const {
+        return m_channels > 0 ? m_data.size() / static_cast<std::size_t>(m_channels) : 0;
+    }
+    /// Seconds at pitch 1.
+    float length() const;
+    const std::vector<std::int16_t>& data() const { return m_data; }
+    /// Unique among every clip of the process, so devices can keep per-clip buffers without holding the clip.
+    std::uint64_t id() const { return m_id; }
+
+private:
+    std::string m_name;
+    int m_frequency;
+    int m_channels;
+    std::vector<std::int16_t> m_data;
+    std::uint64_t m_id;
+};
+
+/// An audio clip as scene data names it: its asset path, e.g. "sounds/tyre_ground.ogg". The AudioSystem
+/// decodes each path once. A clip made in code may be carried instead; it then takes precedence.
+struct AudioClipRef {
+    std::string assetPath;
+    std::shared_ptr<const AudioClip> clip;
+
+    AudioClipRef() = default;
+    AudioClipRef(std::string path) : assetPath(std::move(path)) {}
+    AudioClipRef(const char* path) : assetPath(path) {}
+    AudioClipRef(std::shared_ptr<const AudioClip> decoded) : clip(std::move(decoded)) {
+        if (clip) {
+            assetPath = clip->name();
+        }
+    }
+
+    bool empty() const { return !clip && assetPath.empty(); }
+    friend bool operator==(const AudioClipRef& a, const AudioClipRef& b) {
+        return a.assetPath == b.assetPath && a.clip == b.clip;
+    }
+};
+
+/// Scene data writes a clip as its asset path, or null for none.
+template <> struct FieldTraits<AudioClipRef> {
+    static bool Read(AudioClipRef& out, const DataNode& node, LoadContext& ctx) {
+        out = AudioClipRef();
+        if (node.IsNull()) {
+            return true;
+        }
+        auto path = node.String();
+        if (!path) {
+            ctx.Error("expected the asset path of an audio clip, found " + node.Dump());
+            return false;
+        }
+        out.assetPath = *path;
+        return true;
+    }
+    static void Copy(AudioClipRef& dst, const AudioClipRef& src, const CopyMap&) { dst = src; }
+};
+
+} // namespace engine

@@ -1,0 +1,292 @@
+#include "engine/audio/OpenALAudioDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+ALCdevice* AsDevice(void* device) {
+    return static_cast<ALCdevice*>(device);
+}
+
+ALCcontext* AsContext(void* context) {
+    return static_cast<ALCcontext*>(context);
+}
+
+/// OpenAL calls act on the current context; another device may have been made current since.
+void MakeCurrent(void* context) {
+    if (alcGetCurrentContext() != AsContext(context)) {
+        alcMakeContextCurrent(AsContext(context));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& deviceName,
+                                                           std::string& failure) {
+    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    if (!device) {
+        failure =
+            deviceName.empty() ? "no default sound device" : "no sound device named '" + deviceName + "'";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+        failure = "the sound device refused a context";
+        if (context) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    // Roll-off and panning are worked out by the AudioSystem, the same for every backend.
+    alDistanceModel(AL_NONE);
+    alDopplerFactor(0.0f);
+    const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    std::string name = specifier ? specifier : "OpenAL";
+    return std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(device, context, std::move(name)));
+}
+
+OpenALAudioDevice::OpenALAudioDevice(void* device, void* context, std::string name)
+    : m_device(device), m_context(context), m_name(std::move(name)) {}
+
+OpenALAudioDevice::~OpenALAudioDevice() {
+    MakeCurrent(m_context);
+    for (auto& [id, voice] : m_voices) {
+        if (voice.source) {
+            alSourceStop(voice.source);
+            alDeleteSources(1, &voice.source);
+        }
+    }
+    for (auto& [id, buffer] : m_buffers) {
+        alDeleteBuffers(1, &buffer.buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(AsContext(m_context));
+    alcCloseDevice(AsDevice(m_device));
+}
+
+OpenALAudioDevice::Voice* OpenALAudioDevice::Find(VoiceId voice) {
+    auto it = m_voices.find(voice);
+    return it == m_voices.end() ? nullptr : &it->second;
+}
+
+const OpenALAudioDevice::Voice* OpenALAudioDevice::Find(VoiceId voice) const {
+    auto it = m_voices.find(voice);
+    return it == m_voices.end() ? nullptr : &it->second;
+}
+
+VoiceId OpenALAudioDevice::CreateVoice() {
+    MakeCurrent(m_context);
+    Voice voice;
+    alGetError();
+    alGenSources(1, &voice.source);
+    if (alGetError() != AL_NO_ERROR) {
+        voice.source = 0;
+        if (!m_sourcesExhaustedLogged) {
+            Log::Warning("audio: OpenAL has no more sources; further voices play silently");
+            m_sourcesExhaustedLogged = true;
+        }
+    } else {
+        alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(voice.source, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+    const VoiceId id = m_next++;
+    m_voices[id] = std::move(voice);
+    return id;
+}
+
+void OpenALAudioDevice::DestroyVoice(VoiceId voice) {
+    auto it = m_voices.find(voice);
+    if (it == m_voices.end()) {
+        return;
+    }
+    MakeCurrent(m_context);
+    if (it->second.source) {
+        alSourceStop(it->second.source);
+        alDeleteSources(1, &it->second.source);
+    }
+    m_voices.erase(it);
+}
+
+std::uint32_t OpenALAudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = m_buffers.find(clip->id());
+    if (it != m_buffers.end()) {
+        return it->second.buffer;
+    }
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    const ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const auto bytes = static_cast<ALsizei>(clip->data().size() * sizeof(std::int16_t));
+    alBufferData(buffer, format, clip->data().data(), bytes, clip->frequency());
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Warning("audio: OpenAL refused the samples of '" + clip->name() + "'; it plays silently");
+        alDeleteBuffers(1, &buffer);
+        buffer = 0;
+    }
+    m_buffers[clip->id()] = Buffer{clip, buffer};
+    return buffer;
+}
+
+void OpenALAudioDevice::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
+    Voice* v = Find(voice);
+    if (!v) {
+        return;
+    }
+    MakeCurrent(m_context);
+    v->fallback.Stop();
+    if (v->source) {
+        alSourceStop(v->source);
+        alSourcei(v->source, AL_BUFFER, 0);
+        if (clip) {
+            if (const std::uint32_t buffer = BufferFor(clip)) {
+                alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+            }
+        }
+    }
+    v->clip = std::move(clip);
+}
+
+void OpenALAudioDevice::Apply(VoiceId voice, const VoiceSettings& settings) {
+    Voice* v = Find(voice);
+    if (!v) {
+        return;
+    }
+    v->settings = settings;
+    if (!v->source) {
+        return;
+    }
+    MakeCurrent(m_context);
+    alSourcef(v->source, AL_GAIN, std::clamp(settings.gain, 0.0f, 1.0f));
+    alSourcef(v->source, AL_PITCH, std::clamp(settings.pitch, kMinPitch, kMaxPitch));
+    alSourcei(v->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    // OpenAL's listener looks down -z; ours looks down +z.
+    alSource3f(v->source, AL_POSITION, settings.direction.x, settings.direction.y, -settings.direction.z);
+}
+
+void OpenALAudioDevice::Play(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v || !v->clip) {
+        return;
+    }
+    if (!v->source) {
+        v->fallback.Play(static_cast<double>(v->clip->samples()) / v->clip->frequency());
+        return;
+    }
+    MakeCurrent(m_context);
+    alSourceRewind(v->source);
+    alSourcePlay(v->source);
+}
+
+void OpenALAudioDevice::Stop(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) {
+        return;
+    }
+    v->fallback.Stop();
+    if (v->source) {
+        MakeCurrent(m_context);
+        alSourceStop(v->source);
+    }
+}
+
+void OpenALAudioDevice::Pause(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) {
+        return;
+    }
+    if (!v->source) {
+        if (v->fallback.playing()) {
+            v->fallback.SetPaused(true);
+        }
+        return;
+    }
+    MakeCurrent(m_context);
+    ALint state = 0;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+        alSourcePause(v->source);
+    }
+}
+
+void OpenALAudioDevice::UnPause(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) {
+        return;
+    }
+    if (!v->source) {
+        v->fallback.SetPaused(false);
+        return;
+    }
+    MakeCurrent(m_context);
+    ALint state = 0;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) {
+        alSourcePlay(v->source);
+    }
+}
+
+bool OpenALAudioDevice::IsPlaying(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    if (!v) {
+        return false;
+    }
+    if (!v->source) {
+        return v->fallback.playing();
+    }
+    MakeCurrent(m_context);
+    ALint state = 0;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+float OpenALAudioDevice::PlaybackTime(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    if (!v) {
+        return 0.0f;
+    }
+    if (!v->source) {
+        return static_cast<float>(v->fallback.position());
+    }
+    MakeCurrent(m_context);
+    ALfloat seconds = 0.0f;
+    alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void OpenALAudioDevice::SetMasterGain(float gain) {
+    MakeCurrent(m_context);
+    alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenALAudioDevice::Update(float realSeconds) {
+    for (auto& [id, v] : m_voices) {
+        if (!v.source) {
+            v.fallback.Advance(realSeconds, std::clamp(v.settings.pitch, kMinPitch, kMaxPitch),
+                               v.settings.loop);
+        }
+    }
+    ReleaseUnusedBuffers();
+}
+
+void OpenALAudioDevice::ReleaseUnusedBuffers() {
+    for (auto it = m_buffers.begin(); it != m_buffers.end();) {
+        if (it->second.clip.expired()) {
+            MakeCurrent(m_context);
+            if (it->second.buffer) {
+                alDeleteBuffers(1, &it->second.buffer);
+            }
+            it = m_buffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

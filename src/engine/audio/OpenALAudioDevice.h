@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/VoiceClock.h"
+
+#include <map>
+#include <memory>
+
+namespace engine {
+
+/// Plays voices through an OpenAL device: one OpenAL source per voice, one buffer per clip, shared.
+/// The device applies no distance model of its own; the AudioSystem works out gain and direction.
+class OpenALAudioDevice final : public AudioDevice {
+public:
+    /// Null when the device or its context cannot be made; the reason goes to `failure`.
+    static std::unique_ptr<OpenALAudioDevice> Open(const std::string& deviceName, std::string& failure);
+    ~OpenALAudioDevice() override;
+    OpenALAudioDevice(const OpenALAudioDevice&) = delete;
+    OpenALAudioDevice& operator=(const OpenALAudioDevice&) = delete;
+
+    AudioBackend backend() const override { return AudioBackend::OpenAL; }
+    std::string name() const override { return m_name; }
+
+    VoiceId CreateVoice() override;
+    void DestroyVoice(VoiceId voice) override;
+    void SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) override;
+    void Apply(VoiceId voice, const VoiceSettings& settings) override;
+    void Play(VoiceId voice) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void UnPause(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
+    float PlaybackTime(VoiceId voice) const override;
+    void SetMasterGain(float gain) override;
+    void Update(float realSeconds) override;
+
+    /// Clips with samples on the device, for tests.
+    std::size_t bufferCount() const { return m_buffers.size(); }
+
+private:
+    OpenALAudioDevice(void* device, void* context, std::string name);
+
+    struct Voice {
+        /// 0 when OpenAL had no source to give; the voice then keeps time like the null device.
+        std::uint32_t source = 0;
+        std::shared_ptr<const AudioClip> clip;
+        VoiceSettings settings;
+        VoiceClock fallback;
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        std::uint32_t buffer = 0;
+    };
+    Voice* Find(VoiceId voice);
+    const Voice* Find(VoiceId voice) const;
+    /// The buffer holding a clip's samples, made on first use; 0 when OpenAL refused it.
+    std::uint32_t BufferFor(const std::shared_ptr<const AudioClip>& clip);
+    /// Deletes buffers whose clip is gone (no voice holds it, so none plays it).
+    void ReleaseUnusedBuffers();
+
+    void* m_device;
+    void* m_context;
+    std::string m_name;
+    std::map<VoiceId, Voice> m_voices;
+    std::map<std::uint64_t, Buffer> m_buffers;
+    VoiceId m_next = 1;
+    bool m_sourcesExhaustedLogged = false;
+};
+
+} // namespace engine

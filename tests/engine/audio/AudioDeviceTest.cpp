@@ -1,0 +1,119 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "WavFile.h"
+#include "engine/audio/OpenALAudioDevice.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using engine::AudioBackend;
+using engine::AudioDeviceSettings;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::OpenAudioDevice;
+
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    // OpenAL Soft's output that needs no sound card; read when OpenAL first starts, so set before any device
+    // opens.
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 0); }
+
+    /// Polls until the voice stops or the wall-clock limit passes; returns the seconds waited.
+    static double WaitUntilStopped(engine::AudioDevice& device, engine::VoiceId voice, double limit) {
+        const auto start = std::chrono::steady_clock::now();
+        double waited = 0.0;
+        while (device.IsPlaying(voice) && waited < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            device.Update(0.01f);
+            waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return waited;
+    }
+};
+
+TEST_F(AudioDeviceTest, SilentOrMissingDevicesFallBackToTheNullDeviceWithOneInfoLine) {
+    for (const AudioDeviceSettings& settings :
+         {AudioDeviceSettings{true, ""}, AudioDeviceSettings{false, "no such sound card"}}) {
+        SCOPED_TRACE(settings.deviceName);
+        LogCapture log;
+        auto device = OpenAudioDevice(settings);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->backend(), AudioBackend::Null);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+        EXPECT_TRUE(log.Contains("playing silently"));
+    }
+}
+
+TEST_F(AudioDeviceTest, OpenALPlaysAClipOnceThenStops) {
+    auto device = OpenAudioDevice({});
+    if (device->backend() != AudioBackend::OpenAL) {
+        GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    const auto voice = device->CreateVoice();
+    device->SetClip(voice, audio_test::Tone(0.2f));
+    engine::VoiceSettings settings;
+    settings.pitch = 2.0f;
+    settings.direction = engine::Vector3(1.0f, 0.0f, 0.0f);
+    device->Apply(voice, settings);
+    device->Play(voice);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    // 0.2 s at pitch 2 lasts 0.1 s; the null output mixes in real time.
+    const double waited = WaitUntilStopped(*device, voice, 3.0);
+    EXPECT_FALSE(device->IsPlaying(voice));
+    EXPECT_GE(waited, 0.05);
+    EXPECT_FLOAT_EQ(device->PlaybackTime(voice), 0.0f);
+    device->DestroyVoice(voice);
+}
+
+TEST_F(AudioDeviceTest, OpenALLoopsUntilStoppedAndPausesInPlace) {
+    auto device = OpenAudioDevice({});
+    if (device->backend() != AudioBackend::OpenAL) {
+        GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    const auto voice = device->CreateVoice();
+    device->SetClip(voice, audio_test::Tone(0.05f));
+    engine::VoiceSettings settings;
+    settings.loop = true;
+    device->Apply(voice, settings);
+    device->Play(voice);
+    EXPECT_GE(WaitUntilStopped(*device, voice, 0.3), 0.3);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Pause(voice);
+    EXPECT_FALSE(device->IsPlaying(voice));
+    const float held = device->PlaybackTime(voice);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FLOAT_EQ(device->PlaybackTime(voice), held);
+    device->UnPause(voice);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Stop(voice);
+    EXPECT_FALSE(device->IsPlaying(voice));
+}
+
+TEST_F(AudioDeviceTest, OpenALDropsBuffersOfClipsNoLongerHeld) {
+    auto device = OpenAudioDevice({});
+    if (device->backend() != AudioBackend::OpenAL) {
+        GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    const auto voice = device->CreateVoice();
+    // Many clips through one voice: each replaced clip's buffer goes, and the voice still plays the last.
+    for (int i = 0; i < 200; ++i) {
+        device->SetClip(voice, audio_test::Tone(0.5f));
+        device->Update(0.0f);
+    }
+    auto& openal = dynamic_cast<engine::OpenALAudioDevice&>(*device);
+    EXPECT_EQ(openal.bufferCount(), 1u);
+    device->Play(voice);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->SetClip(voice, nullptr);
+    EXPECT_FALSE(device->IsPlaying(voice));
+    device->Play(voice);
+    EXPECT_FALSE(device->IsPlaying(voice));
+}
+
+} // namespace
