@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/video/VideoPlayer.h"
@@ -18,6 +20,7 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterAnimComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
@@ -25,6 +28,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 }
 
 void AddSubsystems(engine::Engine& engine) {
+    engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
 }
 
