@@ -4,6 +4,9 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/riding/RidingComponents.h"
 #include "game/state/DataStore.h"
@@ -22,14 +25,21 @@ std::filesystem::path DefaultAssetsDir() {
 void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAnimComponents(registry);
     engine::RegisterAudioComponents(registry);
+    engine::RegisterRenderComponents(registry);
     engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
 }
 
-void AddSubsystems(engine::Engine& engine) {
+void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
+    std::unique_ptr<engine::GlRenderer> renderer = window ? engine::GlRenderer::Create(*window) : nullptr;
+    if (renderer) {
+        engine.AdoptSubsystem(std::move(renderer));
+    } else {
+        engine.AddSubsystem<engine::NullRenderer>(engine.application().screenWidth(), engine.application().screenHeight());
+    }
 }
 
 }

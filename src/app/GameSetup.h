@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+namespace engine::platform {
+class Window;
+}
+
 namespace app {
 
 /// Where the game's assets are: $STUNTLINE_ASSETS, else the folder this build was made from.
@@ -12,7 +16,9 @@ std::filesystem::path DefaultAssetsDir();
 /// Registers every component type that scene files may name, engine and game alike.
 void RegisterComponents(engine::ComponentRegistry& registry);
 
-/// Adds the engine's subsystems in the order their hooks must run (physics before drawing).
-void AddSubsystems(engine::Engine& engine);
+/// Adds the engine's subsystems in the order their hooks must run: tweens, interface input, physics,
+/// sound, interface drawing, then the renderer. With a window the renderer draws into it; without one
+/// (headless, or when no GL context could be made) the null renderer stands in.
+void AddSubsystems(engine::Engine& engine, engine::platform::Window* window = nullptr);
 
 }

@@ -1,0 +1,341 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlOverlayPass.h"
+#include "engine/render/gl/GlPostProcess.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlScenePass.h"
+#include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlTransparentPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+struct GlRenderer::Impl {
+    explicit Impl(platform::Window& w) : window(w) {}
+
+    platform::Window& window;
+    bool es = false;
+    bool hdrSupported = true;
+    int maxSamples = 0;
+    /// Sample counts the driver offers natively for the LDR and HDR formats, descending; empty if unknown.
+    std::vector<int> sampleCounts[2];
+    int maxTextureSize = 2048;
+    gl::GlMeshCache meshes;
+    gl::GlTextureCache textures;
+    gl::GlScenePass scenePass;
+    gl::GlTransparentPass transparentPass;
+    gl::GlPostProcess post;
+    gl::GlOverlayPass overlayPass;
+    gl::GlShadowMap shadowMap;
+    gl::GlRenderTarget target;
+    std::vector<const CameraItem*> cameras;
+};
+
+namespace {
+
+float Encode(float linear) {
+    return std::pow(std::clamp(linear, 0.0f, 1.0f), 1.0f / 2.2f);
+}
+
+/// The smallest offered count at or above the request (others can be emulated, and slow), else the largest.
+int ClampSamples(int requested, int available, const std::vector<int>& offered) {
+    if (requested < 2 || available < 2) {
+        return 0;
+    }
+    if (!offered.empty()) {
+        int best = offered.front();
+        for (int count : offered) {
+            if (count >= requested) {
+                best = count;
+            }
+        }
+        return best;
+    }
+    // The largest power of two not above either.
+    int samples = 2;
+    while (samples * 2 <= std::min(requested, available)) {
+        samples *= 2;
+    }
+    return samples;
+}
+
+}
+
+GlRenderer::GlRenderer(platform::Window& window, std::vector<std::filesystem::path> fontDirs)
+    : Renderer(std::move(fontDirs)), m_impl(std::make_unique<Impl>(window)) {
+    m_valid = Init();
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(platform::Window& window, std::vector<std::filesystem::path> fontDirs) {
+    auto renderer = std::make_unique<GlRenderer>(window, std::move(fontDirs));
+    if (!renderer->valid()) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool GlRenderer::Init() {
+    Impl& s = *m_impl;
+    s.es = s.window.api() == platform::GraphicsApi::OpenGLES30;
+    if (!s.es && epoxy_gl_version() < 33) {
+        Log::Error("GlRenderer: OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
+        return false;
+    }
+    s.hdrSupported = !s.es || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    if (s.es || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        const GLenum formats[2] = {GL_RGBA8, GL_RGBA16F};
+        for (int f = 0; f < 2; ++f) {
+            GLint count = 0;
+            glGetInternalformativ(GL_RENDERBUFFER, formats[f], GL_NUM_SAMPLE_COUNTS, 1, &count);
+            std::vector<GLint> counts(static_cast<std::size_t>(std::clamp(count, 0, 16)));
+            if (!counts.empty()) {
+                glGetInternalformativ(GL_RENDERBUFFER, formats[f], GL_SAMPLES, static_cast<GLsizei>(counts.size()),
+                                      counts.data());
+            }
+            s.sampleCounts[f].assign(counts.begin(), counts.end());
+            std::sort(s.sampleCounts[f].rbegin(), s.sampleCounts[f].rend());
+        }
+    }
+    if (!s.scenePass.Init(s.es) || !s.transparentPass.Init(s.es) || !s.post.Init(s.es) || !s.overlayPass.Init(s.es)) {
+        Log::Error("GlRenderer: shaders failed; drawing is not possible with this context");
+        return false;
+    }
+    Log::Info("GlRenderer: " + s.window.rendererName() + ", up to " + std::to_string(s.maxSamples) + " samples");
+    return true;
+}
+
+GlRenderer::~GlRenderer() = default;
+
+int GlRenderer::outputWidth() const {
+    return std::max(m_impl->window.drawableWidth(), 1);
+}
+
+int GlRenderer::outputHeight() const {
+    return std::max(m_impl->window.drawableHeight(), 1);
+}
+
+void GlRenderer::SetVSync(bool on) {
+    m_impl->window.SetVSync(on);
+}
+
+bool GlRenderer::vsync() const {
+    return m_impl->window.vsync();
+}
+
+int GlRenderer::maxSamples() const {
+    return m_impl->maxSamples;
+}
+
+void GlRenderer::Render() {
+    scene().SyncAll();
+    if (!m_valid) {
+        return;
+    }
+    Impl& s = *m_impl;
+    const int frames = m_stats.frames + 1;
+    m_stats = {};
+    m_stats.frames = frames;
+    if (frames % 600 == 0) {
+        s.meshes.Collect();
+        s.textures.Collect();
+    }
+    const int outW = outputWidth(), outH = outputHeight();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, outW, outH);
+
+    s.cameras.clear();
+    for (const CameraItem* camera : scene().cameras()) {
+        if (camera->transform) {
+            s.cameras.push_back(camera);
+        }
+    }
+    std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                     [](const CameraItem* a, const CameraItem* b) { return a->depth < b->depth; });
+    if (s.cameras.empty() || s.cameras.front()->clear == CameraClear::DepthOnly) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (!s.cameras.empty()) {
+        s.scenePass.Collect(scene(), s.meshes, s.textures);
+    }
+    for (std::size_t i = 0; i < s.cameras.size(); ++i) {
+        RenderCamera(*s.cameras[i], i == 0, outW, outH);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (overlay()) {
+        m_stats.drawCalls += s.overlayPass.Draw(*overlay(), outW, outH, s.textures);
+    }
+}
+
+void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, int outH) {
+    Impl& s = *m_impl;
+    const RenderPipelineSettings& pipeline = quality().current();
+    const RenderSettings& look = settings();
+    const float aspect = static_cast<float>(outW) / static_cast<float>(outH);
+
+    gl::GlFrameData frame;
+    frame.settings = &look;
+    frame.view = CameraMath::Setup(camera.transform->position(), camera.transform->rotation(), camera.fieldOfView,
+                                   aspect, camera.nearClip, camera.farClip);
+    frame.frustum = Frustum::FromMatrix(frame.view.viewProjection);
+    frame.exposure = look.postProcess.exposure;
+
+    // The first directional light is the sun; the nearest point lights are shaded.
+    const LightItem* sun = nullptr;
+    std::vector<std::pair<float, const LightItem*>> points;
+    for (const LightItem* light : scene().lights()) {
+        if (!light->transform) {
+            continue;
+        }
+        if (light->type == LightType::Directional) {
+            if (!sun) {
+                sun = light;
+            }
+        } else if (light->range > 0.0f && light->intensity > 0.0f) {
+            const float d = glm::distance(light->transform->position(), frame.view.position) - light->range;
+            points.emplace_back(d, light);
+        }
+    }
+    if (sun) {
+        frame.sunDirection = glm::normalize(-sun->transform->forward());
+        frame.sunColor = Vector3(sun->color) * std::max(sun->intensity, 0.0f);
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    frame.pointCount = std::min({static_cast<int>(points.size()), std::clamp(pipeline.maxPointLights, 0, 8)});
+    for (int i = 0; i < frame.pointCount; ++i) {
+        const LightItem& light = *points[static_cast<std::size_t>(i)].second;
+        frame.pointPosition[i] = light.transform->position();
+        frame.pointColor[i] = Vector3(light.color) * light.intensity;
+        frame.pointRange[i] = light.range;
+    }
+
+    if (sun && sun->shadows && pipeline.shadowResolution > 0 &&
+        s.shadowMap.Ensure(std::clamp(pipeline.shadowResolution, 64, s.maxTextureSize))) {
+        const float distance = std::clamp(pipeline.shadowDistance, 1.0f, camera.farClip);
+        frame.lightViewProjection =
+            s.shadowMap.Fit(frame.view, camera.fieldOfView, aspect, frame.sunDirection, distance);
+        s.shadowMap.Bind();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        s.scenePass.DrawShadows(frame.lightViewProjection, m_stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        // Texture lookups in [0, 1] instead of clip space.
+        const Matrix4 bias = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+        frame.lightViewProjection = bias * frame.lightViewProjection;
+        frame.shadowTexture = s.shadowMap.texture();
+        frame.shadowMode = pipeline.softShadows ? 2 : 1;
+        frame.shadowTexel = 1.0f / static_cast<float>(s.shadowMap.size());
+        frame.shadowNormalOffset = s.shadowMap.texelWorldSize() * 1.5f;
+        frame.shadowDistance = distance;
+    }
+
+    float scale = std::clamp(pipeline.renderScale, 0.25f, 2.0f);
+    if (camera.allowDynamicResolution) {
+        scale *= dynamicResolutionScale();
+    }
+    const int sceneW = std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionWidth()) * scale)));
+    const int sceneH = std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionHeight()) * scale)));
+    const bool hdr = pipeline.supportsHDR && s.hdrSupported;
+    const int samples = ClampSamples(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
+    const bool post = camera.postProcessing;
+    const int bloomLevels = post && look.postProcess.bloomActive ? std::max(pipeline.bloomIterations, 0) : 0;
+    bool direct = !hdr && samples == 0 && sceneW == outW && sceneH == outH && bloomLevels == 0;
+    if (!direct && !s.target.Ensure(sceneW, sceneH, samples, hdr)) {
+        direct = true;
+    }
+    const bool linear = !direct && hdr;
+    frame.outputMode = linear ? 0 : (post && look.postProcess.tonemapping ? 1 : 2);
+
+    GLbitfield clearBits = GL_DEPTH_BUFFER_BIT;
+    if (direct) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, outW, outH);
+        m_stats.sceneWidth = outW;
+        m_stats.sceneHeight = outH;
+    } else {
+        s.target.BindForDrawing();
+        m_stats.sceneWidth = sceneW;
+        m_stats.sceneHeight = sceneH;
+    }
+    if (camera.clear == CameraClear::SolidColor) {
+        const Color c = camera.backgroundColor;
+        if (linear) {
+            glClearColor(c.r, c.g, c.b, 1.0f);
+        } else {
+            glClearColor(Encode(c.r), Encode(c.g), Encode(c.b), 1.0f);
+        }
+        clearBits |= GL_COLOR_BUFFER_BIT;
+    } else if (!direct) {
+        // Alpha 0 where nothing is drawn lets a depth-only camera blend over earlier ones.
+        glClearColor(0.0f, 0.0f, 0.0f, camera.clear == CameraClear::DepthOnly ? 0.0f : 1.0f);
+        clearBits |= GL_COLOR_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    glClear(clearBits);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The mirrored view turns counter-clockwise faces clockwise on screen.
+    glFrontFace(GL_CW);
+    s.scenePass.DrawOpaque(frame, m_stats);
+    if (camera.clear == CameraClear::Skybox) {
+        s.scenePass.DrawSky(frame);
+    }
+    s.transparentPass.Draw(scene(), frame, s.textures, m_stats);
+    glFrontFace(GL_CCW);
+
+    if (!direct) {
+        s.target.Resolve();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::CompositeOptions options;
+        options.mode = hdr ? (post && look.postProcess.tonemapping ? 0 : 1) : 2;
+        options.bloomIterations = bloomLevels;
+        options.vignette = post;
+        options.blendOver = !first && camera.clear == CameraClear::DepthOnly;
+        options.outputWidth = outW;
+        options.outputHeight = outH;
+        s.post.Run(s.target, look.postProcess, options);
+        m_stats.drawCalls += 1 + 2 * bloomLevels;
+    }
+}
+
+bool GlRenderer::ReadFrame(Image& out) {
+    if (m_stats.frames == 0) {
+        return false;
+    }
+    const int w = outputWidth(), h = outputHeight();
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(rows.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride,
+                    out.rgba.data() + static_cast<std::size_t>(y) * stride);
+    }
+    for (std::size_t p = 3; p < out.rgba.size(); p += 4) {
+        out.rgba[p] = 255;
+    }
+    ++out.version;
+    return true;
+}
+
+}

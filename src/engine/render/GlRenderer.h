@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+
+namespace engine::platform {
+class Window;
+}
+
+namespace engine {
+
+/// The OpenGL 3.3 core (or ES 3.0) renderer drawing into a platform::Window's back buffer.
+/// Render() draws the frame; the main loop presents it with Window::SwapBuffers() after Engine::Tick().
+class GlRenderer : public Renderer {
+public:
+    /// The window's context must be current and outlive the renderer. Check valid(): a context that
+    /// cannot run the renderer (a shader fails, say) gives one that logs and draws nothing.
+    explicit GlRenderer(platform::Window& window, std::vector<std::filesystem::path> fontDirs = {});
+    /// Null with a log line when the renderer is not valid(); the caller then uses NullRenderer.
+    static std::unique_ptr<GlRenderer> Create(platform::Window& window, std::vector<std::filesystem::path> fontDirs = {});
+    ~GlRenderer() override;
+
+    bool valid() const { return m_valid; }
+
+    void Render() override;
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void SetVSync(bool on) override;
+    bool vsync() const override;
+    /// The back buffer as drawn by the last Render(), rows top to bottom; call before SwapBuffers().
+    bool ReadFrame(Image& out) override;
+
+    /// Largest multisample count the GPU offers; settings above it are clamped.
+    int maxSamples() const;
+
+private:
+    struct Impl;
+    bool Init();
+    void RenderCamera(const CameraItem& camera, bool first, int outWidth, int outHeight);
+
+    std::unique_ptr<Impl> m_impl;
+    bool m_valid = false;
+};
+
+}

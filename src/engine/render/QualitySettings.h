@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+/// The render-pipeline settings object of one quality level. Plain data: the game writes the
+/// multisample count and the HDR switch into all eight; the renderer reads the current one each frame.
+struct RenderPipelineSettings {
+    std::string name;
+    /// 0 (off, not 1), 2, 4 or 8; clamped to what the GPU offers.
+    int msaaSampleCount = 0;
+    /// Lighting in a floating-point buffer, so bloom sees values above 1.
+    bool supportsHDR = false;
+    /// Fraction of the output size the 3D image is drawn at, 0.25..2.
+    float renderScale = 1.0f;
+    /// Side of the directional light's shadow map in texels; 0 draws no shadows.
+    int shadowResolution = 1024;
+    /// Metres from the camera that shadows cover.
+    float shadowDistance = 40.0f;
+    /// Filtered (4-tap) shadow edges instead of a single tap.
+    bool softShadows = false;
+    /// Fraction of each particle system's emission and maximum count, 0..1.
+    float particleScale = 1.0f;
+    /// Point lights shaded per pixel (the nearest to the camera win), 0..8.
+    int maxPointLights = 4;
+    /// Blur levels of the bloom; 0 turns bloom off at this level.
+    int bloomIterations = 4;
+};
+
+/// Eight quality levels 0..7 (VeryLow … Extream), each with its own settings object, and the current level.
+class QualitySettings {
+public:
+    static constexpr int kLevelCount = 8;
+
+    QualitySettings();
+
+    /// The level's preset as shipped: what the table holds before the game changes anything.
+    static RenderPipelineSettings Preset(int level);
+
+    int level() const { return m_level; }
+    /// Clamps to 0..7. Expensive changes (render-target sizes and sample counts) are always applied at
+    /// the next frame; the flag is accepted for the game's calls.
+    void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    const std::string& name(int level) const;
+
+    /// The settings object of a level (clamped to 0..7); changes persist for the application's life.
+    RenderPipelineSettings& levelSettings(int level);
+    const RenderPipelineSettings& levelSettings(int level) const;
+    /// The settings object in force: the override if one is set, else the current level's.
+    RenderPipelineSettings& current();
+    const RenderPipelineSettings& current() const;
+    /// Makes another settings object current (null: the current level's own); it must outlive its use.
+    void SetRenderPipeline(RenderPipelineSettings* settings) { m_override = settings; }
+
+private:
+    std::array<RenderPipelineSettings, kLevelCount> m_levels;
+    RenderPipelineSettings* m_override = nullptr;
+    int m_level = kLevelCount - 1;
+};
+
+}

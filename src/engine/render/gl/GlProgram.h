@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/ShaderSources.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace engine::gl {
+
+/// A linked vertex + fragment program with cached uniform locations.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    /// Compiles for GLSL 3.30 core or, with `es`, GLSL ES 3.00; false with a log line on failure.
+    bool Build(const ShaderSource& source, bool es);
+    void Use() const { glUseProgram(m_program); }
+    GLuint id() const { return m_program; }
+
+    GLint Location(const char* name);
+    void Set(const char* name, int value) { glUniform1i(Location(name), value); }
+    void Set(const char* name, float value) { glUniform1f(Location(name), value); }
+    void Set(const char* name, const Vector2& v) { glUniform2f(Location(name), v.x, v.y); }
+    void Set(const char* name, const Vector3& v) { glUniform3f(Location(name), v.x, v.y, v.z); }
+    void Set(const char* name, const Vector4& v) { glUniform4f(Location(name), v.x, v.y, v.z, v.w); }
+    void Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Location(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const Matrix4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, &m[0][0]); }
+
+private:
+    GLuint m_program = 0;
+    std::unordered_map<std::string, GLint> m_locations;
+};
+
+}

@@ -1,0 +1,223 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::WindowSettings settings;
+        settings.hidden = true;
+        settings.width = 320;
+        settings.height = 180;
+        m_window = platform::Window::Create(settings);
+        if (!m_window) {
+            GTEST_SKIP() << "no GL context can be made here";
+        }
+        EngineConfig config;
+        config.dataDir = m_dir.path();
+        config.headless = true;
+        m_engine = std::make_unique<Engine>(config);
+        m_renderer = &m_engine->AddSubsystem<GlRenderer>(*m_window);
+        ASSERT_TRUE(m_renderer->valid());
+        BuildScene();
+    }
+    void TearDown() override {
+        if (m_engine) {
+            m_engine->Shutdown();
+        }
+    }
+
+    void BuildScene() {
+        GameObject& cameraObject = m_engine->CreateGameObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0, 4, -10});
+        cameraObject.transform().SetEulerAngles({15, 0, 0});
+        m_camera = cameraObject.AddComponent<Camera>();
+        GameObject& sun = m_engine->CreateGameObject("Sun");
+        // High and from the left behind the camera, so the shadow falls to the right of the box.
+        sun.transform().SetEulerAngles({50, 60, 0});
+        sun.AddComponent<Light>()->intensity = 1.2f;
+        GameObject& ground = m_engine->CreateGameObject("Ground");
+        ground.transform().SetPosition({0, -0.5f, 10});
+        auto* groundMesh = ground.AddComponent<MeshRenderer>();
+        groundMesh->size = {40, 1, 40};
+        groundMesh->color = Color(0.6f, 0.6f, 0.6f, 1);
+        GameObject& box = m_engine->CreateGameObject("Box");
+        box.transform().SetPosition({0, 1, 0});
+        m_box = box.AddComponent<MeshRenderer>();
+        m_box->size = {2, 2, 2};
+        m_box->color = Color(0.8f, 0.1f, 0.1f, 1);
+        m_renderer->quality().SetQualityLevel(7);
+    }
+
+    Image Frame(int frames = 1) {
+        m_engine->RunFrames(frames);
+        Image image;
+        EXPECT_TRUE(m_renderer->ReadFrame(image));
+        return image;
+    }
+    /// The pixel where a world point lands.
+    Rgb At(const Image& image, const Vector3& world) const {
+        const Vector3 s = m_camera->WorldToScreenPoint(world);
+        return Pixel(image, static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
+    }
+    static Rgb Pixel(const Image& image, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    }
+    static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+    testing_support::TempDir m_dir;
+    std::unique_ptr<platform::Window> m_window;
+    std::unique_ptr<Engine> m_engine;
+    GlRenderer* m_renderer = nullptr;
+    Camera* m_camera = nullptr;
+    MeshRenderer* m_box = nullptr;
+};
+
+TEST_F(GlRendererTest, DrawsALitBoxWithAShadowUnderASky) {
+    const Image image = Frame();
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 180);
+    // The box's sunlit top is red; its face towards the camera is lit more dimly.
+    const Rgb top = At(image, {0, 2, 0});
+    EXPECT_GT(top.r, 120);
+    EXPECT_GT(top.r, top.g + 80);
+    // Sky at the top of the image, bluer than it is red.
+    const Rgb sky = Pixel(image, 160, 2);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 120);
+    const Rgb shaded = At(image, {1.6f, 0, 0});
+    const Rgb lit = At(image, {4.5f, 0, 0});
+    EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8) << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
+}
+
+TEST_F(GlRendererTest, ColourFogAndShadowsFollowRunTimeChanges) {
+    const Image before = Frame();
+    m_box->SetColor(Color(0.1f, 0.1f, 0.9f, 1));
+    m_renderer->settings().fog.enabled = true;
+    m_renderer->settings().fog.color = Color(0.1f, 0.2f, 1, 1);
+    m_renderer->settings().fog.density = 0.08f;
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        m_renderer->quality().levelSettings(level).shadowResolution = 0;
+    }
+    const Image after = Frame();
+    const Rgb top = At(after, {0, 2, 0});
+    EXPECT_GT(top.b, top.r);
+    // Far ground fades towards the blue fog.
+    const Rgb farBefore = At(before, {-8, 0, 25});
+    const Rgb farAfter = At(after, {-8, 0, 25});
+    EXPECT_LT(farBefore.b, farBefore.r + 30);
+    EXPECT_GT(farAfter.b, farAfter.r + 80);
+    // No shadow without a shadow map.
+    EXPECT_GT(Brightness(At(after, {1.6f, 0, 0})) * 10, Brightness(At(after, {4.5f, 0, 0})) * 8);
+}
+
+TEST_F(GlRendererTest, EveryQualityLevelDrawsTheSameScene) {
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        m_renderer->quality().SetQualityLevel(level);
+        const Image image = Frame();
+        const RenderPipelineSettings& s = m_renderer->quality().current();
+        EXPECT_EQ(m_renderer->stats().sceneWidth, static_cast<int>(320 * s.renderScale));
+        const Rgb top = At(image, {0, 2, 0});
+        EXPECT_GT(top.r, 100);
+        EXPECT_GT(top.r, top.b + 80);
+        EXPECT_GT(Pixel(image, 160, 2).b, 100);
+    }
+}
+
+TEST_F(GlRendererTest, PostProcessingOffAndSolidClearStillDraw) {
+    m_camera->renderPostProcessing = false;
+    m_camera->clearFlags = CameraClear::SolidColor;
+    m_camera->backgroundColor = Color(0, 1, 0, 1);
+    m_camera->transform().SetEulerAngles({-10, 0, 0});
+    const Image image = Frame();
+    const Rgb corner = Pixel(image, 5, 5);
+    EXPECT_GT(corner.g, 240);
+    EXPECT_LT(corner.r, 15);
+}
+
+TEST_F(GlRendererTest, OverlayIsDrawnOnTopAndClipped) {
+    DrawList2D overlay;
+    // A red bar across the top, clipped to its left half.
+    overlay.AddQuad({0, 0, 320, 20}, Color(1, 0, 0, 1), nullptr, {0, 0, 1, 1}, {0, 0, 160, 20});
+    m_renderer->SetOverlay(&overlay);
+    const Image image = Frame();
+    const Rgb inside = Pixel(image, 40, 10);
+    const Rgb outside = Pixel(image, 280, 10);
+    EXPECT_EQ(inside.r, 255);
+    EXPECT_EQ(inside.g, 0);
+    EXPECT_GT(outside.b, outside.r);
+    m_renderer->SetOverlay(nullptr);
+}
+
+TEST_F(GlRendererTest, TextParticlesAndScreenshotsWork) {
+    GameObject& label = m_engine->CreateGameObject("Label");
+    label.transform().SetPosition({0, 3.2f, 0});
+    auto* text = label.AddComponent<TextMesh>();
+    text->text = "GO!";
+    text->anchor = TextAnchor::LowerCenter;
+    text->color = Color(1, 1, 0, 1);
+    GameObject& sparks = m_engine->CreateGameObject("Sparks");
+    sparks.transform().SetPosition({-4, 1, 0});
+    auto* particles = sparks.AddComponent<ParticleSystem>();
+    particles->additive = true;
+    particles->rateOverTime = 200.0f;
+    const Image image = Frame(20);
+    EXPECT_TRUE(particles->isPlaying());
+    EXPECT_GT(m_renderer->stats().drawCalls, 3);
+    // Some yellow text pixels above the box.
+    int yellow = 0;
+    const Vector3 s = m_camera->WorldToScreenPoint({0, 3.6f, 0});
+    for (int dx = -30; dx <= 30; ++dx) {
+        for (int dy = -12; dy <= 12; ++dy) {
+            const Rgb c = Pixel(image, static_cast<int>(s.x) + dx, image.height - 1 - static_cast<int>(s.y) + dy);
+            yellow += c.r > 150 && c.g > 150 && c.b < c.r - 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 20);
+
+    const auto file = m_dir.path() / "frame.png";
+    ASSERT_TRUE(m_renderer->SaveScreenshot(file));
+    const ImageRef loaded = ImageFile::Load(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, 320);
+    EXPECT_EQ(loaded->rgba, image.rgba);
+}
+
+TEST(GlRendererEsTest, ShadersCompileAsGlslEs300) {
+    platform::WindowSettings settings;
+    settings.hidden = true;
+    settings.width = 64;
+    settings.height = 64;
+    settings.api = platform::GraphicsApi::OpenGLES30;
+    auto window = platform::Window::Create(settings);
+    if (!window) {
+        GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
+    }
+    LogCapture log;
+    auto renderer = GlRenderer::Create(*window);
+    EXPECT_TRUE(renderer) << (log.Lines().empty() ? "" : log.Lines().back().text);
+}
+
+}
+}

@@ -1,0 +1,69 @@
+#include "engine/render/QualitySettings.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(QualitySettingsTest, EightNamedLevelsGetCheaperTowardsZero) {
+    QualitySettings quality;
+    const char* names[] = {"VeryLow", "Low", "Medium", "High", "VeryHigh", "Ultra", "UltraHigh", "Extream"};
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        const RenderPipelineSettings& s = quality.levelSettings(level);
+        EXPECT_EQ(s.name, names[level]);
+        EXPECT_EQ(quality.name(level), names[level]);
+        // HDR from High up, as the game's start-up step switches it.
+        EXPECT_EQ(s.supportsHDR, level >= 3);
+        if (level > 0) {
+            const RenderPipelineSettings& below = quality.levelSettings(level - 1);
+            EXPECT_GE(s.renderScale, below.renderScale);
+            EXPECT_GE(s.shadowResolution, below.shadowResolution);
+            EXPECT_GE(s.particleScale, below.particleScale);
+            EXPECT_GE(s.msaaSampleCount, below.msaaSampleCount);
+        }
+    }
+    EXPECT_EQ(quality.levelSettings(0).shadowResolution, 0);
+    EXPECT_EQ(quality.levelSettings(0).msaaSampleCount, 0);
+    EXPECT_LT(quality.levelSettings(0).particleScale, quality.levelSettings(7).particleScale);
+}
+
+TEST(QualitySettingsTest, LevelChangesPickTheLevelsOwnSettingsObject) {
+    QualitySettings quality;
+    EXPECT_EQ(quality.level(), 7);
+    quality.SetQualityLevel(2);
+    EXPECT_EQ(&quality.current(), &quality.levelSettings(2));
+    quality.SetQualityLevel(-3);
+    EXPECT_EQ(quality.level(), 0);
+    quality.SetQualityLevel(42, false);
+    EXPECT_EQ(quality.level(), 7);
+}
+
+TEST(QualitySettingsTest, WrittenSettingsPersistAcrossLevelChanges) {
+    QualitySettings quality;
+    // What the anti-aliasing and HDR handlers do: write into all eight objects.
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        quality.levelSettings(level).msaaSampleCount = 0;
+        quality.levelSettings(level).supportsHDR = level >= 5;
+    }
+    quality.SetQualityLevel(6);
+    EXPECT_EQ(quality.current().msaaSampleCount, 0);
+    EXPECT_TRUE(quality.current().supportsHDR);
+    quality.SetQualityLevel(4);
+    EXPECT_FALSE(quality.current().supportsHDR);
+    EXPECT_EQ(QualitySettings::Preset(4).msaaSampleCount, 2);
+}
+
+TEST(QualitySettingsTest, AnOverrideObjectWinsUntilCleared) {
+    QualitySettings quality;
+    RenderPipelineSettings custom = QualitySettings::Preset(1);
+    custom.renderScale = 0.3f;
+    quality.SetRenderPipeline(&custom);
+    quality.SetQualityLevel(7);
+    EXPECT_FLOAT_EQ(quality.current().renderScale, 0.3f);
+    quality.SetRenderPipeline(nullptr);
+    EXPECT_EQ(&quality.current(), &quality.levelSettings(7));
+}
+
+}
+}
