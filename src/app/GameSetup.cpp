@@ -7,6 +7,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/riding/RidingComponents.h"
 #include "game/state/DataStore.h"
@@ -26,6 +28,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAnimComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterRenderComponents(registry);
+    engine::ui::RegisterUiComponents(registry);
     engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
@@ -34,12 +37,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
-    std::unique_ptr<engine::GlRenderer> renderer = window ? engine::GlRenderer::Create(*window) : nullptr;
-    if (renderer) {
-        engine.AdoptSubsystem(std::move(renderer));
-    } else {
-        engine.AddSubsystem<engine::NullRenderer>(engine.application().screenWidth(), engine.application().screenHeight());
-    }
+    // The interface routes touches before any component runs and builds its draw list before the renderer.
+    auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
+    std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::Create(*window) : nullptr;
+    engine::Renderer& renderer = gl ? static_cast<engine::Renderer&>(engine.AdoptSubsystem(std::move(gl)))
+                                    : engine.AddSubsystem<engine::NullRenderer>(engine.application().screenWidth(),
+                                                                                engine.application().screenHeight());
+    renderer.SetOverlay(&ui.drawList());
 }
 
 }
