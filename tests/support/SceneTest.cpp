@@ -1,0 +1,87 @@
+#include "SceneTest.h"
+
+#include "app/GameSetup.h"
+#include "engine/ui/UiSystem.h"
+
+#include <stdexcept>
+
+namespace testing_support {
+
+SceneTest::SceneTest() {
+    engine::EngineConfig config;
+    config.dataDir = dataDir.path();
+    config.assetsDir = AssetsDir();
+    config.headless = true;
+    config.seed = 1;
+    engine = std::make_unique<engine::Engine>(config);
+    app::RegisterComponents(engine->registry());
+    app::AddSubsystems(*engine);
+}
+
+SceneTest::~SceneTest() {
+    engine.reset();
+}
+
+void SceneTest::LoadScene(int buildIndex) {
+    engine->scenes().LoadScene(buildIndex);
+    Step(1);
+}
+
+void SceneTest::Step(int frames) {
+    engine->RunFrames(frames);
+}
+
+void SceneTest::Simulate(double seconds) {
+    const double end = engine->time().unscaledTime() + seconds - 1e-9;
+    while (engine->time().unscaledTime() < end) {
+        Step(1);
+    }
+}
+
+engine::GameObject& SceneTest::Object(const std::string& nameOrPath) {
+    engine::GameObject* found = engine->Find(nameOrPath);
+    if (!found) {
+        throw std::runtime_error("no active object '" + nameOrPath + "'");
+    }
+    return *found;
+}
+
+engine::Vector2 SceneTest::ScreenPointOf(const std::string& objectName) {
+    auto* ui = engine->GetSubsystem<engine::ui::UiSystem>();
+    auto centre = ui ? ui->ScreenCenter(Object(objectName)) : std::nullopt;
+    if (!centre) {
+        throw std::runtime_error("'" + objectName + "' is not laid out on screen");
+    }
+    return *centre;
+}
+
+void SceneTest::Press(const std::string& objectName) {
+    const engine::Vector2 point = ScreenPointOf(objectName);
+    const int finger = m_nextFinger++;
+    m_fingers[objectName] = finger;
+    engine->input().TouchDown(finger, point);
+    Step(1);
+}
+
+void SceneTest::Release(const std::string& objectName) {
+    auto it = m_fingers.find(objectName);
+    if (it == m_fingers.end()) {
+        throw std::runtime_error("'" + objectName + "' was not pressed");
+    }
+    engine::Vector2 point{0.0f};
+    if (auto* ui = engine->GetSubsystem<engine::ui::UiSystem>()) {
+        if (engine::GameObject* object = engine->Find(objectName)) {
+            point = ui->ScreenCenter(*object).value_or(point);
+        }
+    }
+    engine->input().TouchUp(it->second, point);
+    m_fingers.erase(it);
+    Step(1);
+}
+
+void SceneTest::Click(const std::string& objectName) {
+    Press(objectName);
+    Release(objectName);
+}
+
+}
