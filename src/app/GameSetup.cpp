@@ -4,6 +4,8 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -27,6 +29,7 @@ std::filesystem::path DefaultAssetsDir() {
 void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAnimComponents(registry);
     engine::RegisterAudioComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::ui::RegisterUiComponents(registry);
     engine::RegisterVideoComponents(registry);
@@ -35,6 +38,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
+    engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
     // The interface routes touches before any component runs and builds its draw list before the renderer.
