@@ -73,6 +73,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 o.recording = *v;
             }
+        } else if (arg == "--record") {
+            if (auto v = value()) {
+                o.record = *v;
+            }
         } else {
             result.error = "unknown argument '" + arg + "'";
             return result;
@@ -86,7 +90,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: stuntline [--headless] [--data-dir DIR] [--scene K] [--frames N | --seconds S]\n"
-           "                 [--screenshot FILE.png] [--play-recording FILE]\n"
+           "                 [--screenshot FILE.png] [--play-recording FILE] [--record FILE]\n"
            "       stuntline savetool decode FILE | encode JSON_FILE FILE | check FILE\n";
 }
 

@@ -17,6 +17,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> recording;
+    /// Write the run's controls to this file when the game ends.
+    std::optional<std::filesystem::path> record;
     /// `savetool ...`: the arguments after the word.
     std::optional<std::vector<std::string>> saveTool;
     bool help = false;

@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/riding/RidingComponents.h"
+#include "game/run/RunComponents.h"
 #include "game/state/DataStore.h"
 
 #include <cstdlib>
@@ -35,6 +36,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
+    game::RegisterRunComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {

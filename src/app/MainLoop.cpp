@@ -1,11 +1,17 @@
 #include "app/MainLoop.h"
 
 #include "app/GameSetup.h"
+#include "app/InputRecording.h"
+#include "app/RecordingPlayer.h"
+#include "app/RunOutcome.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "game/state/PrefKeys.h"
+
+#include <iostream>
 
 #include <chrono>
 #include <thread>
@@ -16,6 +22,8 @@ namespace {
 
 // Desktop stand-in for tilting the phone, so tilt play can be tried without a sensor: g along x.
 constexpr float kDesktopTilt = 0.3f;
+/// Seconds a replay goes on after its last recorded step, waiting for the run's outcome.
+constexpr double kReplayGrace = 8.0;
 
 void ApplyDesktopTilt(engine::Input& input) {
     const float x = (input.GetKey(engine::Key::E) ? kDesktopTilt : 0.0f) - (input.GetKey(engine::Key::Q) ? kDesktopTilt : 0.0f);
@@ -46,16 +54,38 @@ int RunGame(const Options& options) {
         }
     }
 
+    std::optional<InputRecording> recording;
+    if (options.recording) {
+        std::string error;
+        recording = InputRecording::Load(*options.recording, error);
+        if (!recording) {
+            std::cerr << "stuntline: " << error << "\n";
+            return 2;
+        }
+    }
+
     engine::Engine engine(config);
     RegisterComponents(engine.registry());
     AddSubsystems(engine, window.get());
+    int scene = options.scene.value_or(0);
+    if (recording) {
+        // The run is replayed as it was made: same level, same vehicle, from its start.
+        scene = options.scene.value_or(recording->scene);
+        engine.preferences().SetInt(game::prefs::kCurrentLevel, scene);
+        engine.preferences().SetInt(game::prefs::kCurrentVehicle, recording->vehicle);
+        engine.preferences().SetInt(game::prefs::kCheckpoint, 0);
+        engine.AddSubsystem<RecordingPlayer>(engine, *recording);
+        engine.AddSubsystem<RunOutcome>(engine, std::cout);
+    }
+    RecordingRecorder* recorder = options.record ? &engine.AddSubsystem<RecordingRecorder>(engine, scene) : nullptr;
     std::unique_ptr<engine::platform::EventPump> pump;
     if (window) {
         pump = std::make_unique<engine::platform::EventPump>(*window);
         engine.application().SetScreenSize(window->drawableWidth(), window->drawableHeight());
     }
-    engine.scenes().LoadScene(options.scene.value_or(0));
+    engine.scenes().LoadScene(scene);
 
+    double replayOverAt = -1.0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !ShouldStop(options, engine, frame); ++frame) {
@@ -80,6 +110,13 @@ int RunGame(const Options& options) {
             last = now;
         }
         engine.Tick(dt);
+        if (auto* player = engine.GetSubsystem<RecordingPlayer>(); player && player->finished()) {
+            // A run whose controls ran out ends within a few seconds: a crash panel or the finish shows.
+            replayOverAt = replayOverAt < 0.0 ? engine.time().unscaledTime() : replayOverAt;
+            if (engine.time().unscaledTime() - replayOverAt > kReplayGrace) {
+                break;
+            }
+        }
 
         const bool lastFrame = ShouldStop(options, engine, frame + 1);
         if (lastFrame && options.screenshot) {
@@ -96,8 +133,15 @@ int RunGame(const Options& options) {
             }
         }
     }
+    if (recorder && !recorder->recording().Save(*options.record)) {
+        engine::Log::Error("the recording could not be written to " + options.record->string());
+    }
+    const bool unfinishedReplay = recording && engine.GetSubsystem<RunOutcome>()->outcome().empty();
+    if (unfinishedReplay) {
+        std::cout << "no outcome: the run had not ended" << std::endl;
+    }
     engine.Shutdown();
-    return 0;
+    return unfinishedReplay ? 1 : 0;
 }
 
 }

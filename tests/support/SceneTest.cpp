@@ -8,6 +8,12 @@
 namespace testing_support {
 
 SceneTest::SceneTest() {
+    RestartGame();
+}
+
+void SceneTest::RestartGame() {
+    engine.reset();
+    m_fingers.clear();
     engine::EngineConfig config;
     config.dataDir = dataDir.path();
     config.assetsDir = AssetsDir();

@@ -21,6 +21,8 @@ protected:
     SceneTest();
     ~SceneTest() override;
 
+    /// A fresh game on the same data folder, as after quitting and starting again.
+    void RestartGame();
     /// Loads a scene by build index, at the end of one frame.
     void LoadScene(int buildIndex);
     void Step(int frames = 1);

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "game/riding/FlipDetector.h"
+#include "game/riding/RideCommands.h"
+
+namespace engine {
+class AudioSource;
+class ConfigurableJoint;
+class HingeJoint;
+class ParticleSystem;
+class Rigidbody;
+}
 
 namespace game {
 
-/// The player's vehicle: turns the controls into drive, brake, lean and jump, counts flips, leans the
-/// rider and lets the rider go after a crash.
+/// The player's vehicle, on the root tagged "Player": turns the controls into drive, brake, lean and jump,
+/// counts flips, leans the rider and lets the rider go after a crash. "Forward" is +x; leaning is
+/// rotation about the world z axis.
 class Motorcycle_Controller : public engine::Component {
 public:
     // Class-wide run flags; they keep their values across scene loads.
@@ -17,6 +28,102 @@ public:
     static inline bool GameStart = false;
     /// The player may steer.
     static inline bool isControllable = true;
+
+    static void Describe(engine::TypeBuilder<Motorcycle_Controller>& type);
+
+    /// Touch mode (buttons and tilt) instead of keyboard mode (axes, gamepad and the touch buttons).
+    bool forMobile = false;
+    /// Selects the 2D follow camera and keeps the bodies' constraints after a crash.
+    bool is2D = true;
+    /// Touch mode only: device tilt also leans the vehicle.
+    bool usingAccelerometer = false;
+    engine::GameObject* HeadLight = nullptr;
+    engine::Rigidbody* body = nullptr;
+    engine::Rigidbody* frontFork = nullptr;
+    engine::Rigidbody* rearFork = nullptr;
+    engine::Rigidbody* frontWheel = nullptr;
+    engine::Rigidbody* rearWheel = nullptr;
+    /// Rear-wheel drive torque per second (N·m/s); also the wheels' maximum angular velocity, rad/s.
+    float speed = 60.0f;
+    /// Reverse torque per second, keyboard mode.
+    float BackSpeed = 20.0f;
+    /// Lean torque factor while the rear wheel is on something.
+    float groundedWeightFactor = 20.0f;
+    /// Lean torque factor while the rear wheel is in the air.
+    float inAirRotationSpeed = 40.0f;
+    /// Scale of the lean force applied below the front wheel.
+    float wheelieStrength = 15.0f;
+    /// Multiplier of both lean torques.
+    int RotatePower = 100;
+    engine::HingeJoint* leftHand = nullptr;
+    engine::HingeJoint* rightHand = nullptr;
+    engine::HingeJoint* leftFoot = nullptr;
+    engine::HingeJoint* rightFoot = nullptr;
+    /// The rider's hips; its target position is the lean pose.
+    engine::ConfigurableJoint* hips = nullptr;
+    /// Hips targets, metres in the joint's space.
+    engine::Vector3 leanBackwardTargetPosition{0.0f};
+    engine::Vector3 leanForwardTargetPosition{0.0f};
+    engine::Vector3 CurrentHipsPostion{0.0f};
+    /// Rate of the hips' approach to their target, per second.
+    float leanSpeed = 2.0f;
+    engine::ParticleSystem* dirt = nullptr;
+    /// The ground probe hit a collider tagged "Ground".
+    bool onGround = false;
+    /// The ground probe hit nothing.
+    bool inAir = false;
+    engine::AudioSource* audioSource = nullptr;
+    /// Engine pitch, 0.5 to 1.8.
+    float pitch = 0.0f;
+    /// Commands resolved this frame.
+    bool accelerate = false, brake = false, left = false, right = false, leftORright = false;
+    /// A jump happened less than 0.5 s ago.
+    bool isJump = false;
+    /// Held state of the four touch buttons.
+    bool isRight = false, isLeft = false, isBrake = false, isAccelerate = false;
+    engine::GameObject* RightBt = nullptr;
+    engine::GameObject* LeftBt = nullptr;
+    engine::GameObject* AccelerateBt = nullptr;
+    engine::GameObject* BrakeBt = nullptr;
+    engine::GameObject* BikeJump = nullptr;
+    /// Seconds the brake must be held before reverse torque starts (keyboard mode).
+    float ClickDuration = 0.5f;
+    /// Seconds the brake has been held (keyboard mode).
+    float totalDownTime = 0.0f;
+
+    void BikeJumpFn();
+    void HeadLightFn();
+    void RightPress(bool press) { isRight = press; }
+    void LeftPress(bool press) { isLeft = press; }
+    void AcceleratePress(bool press) { isAccelerate = press; }
+    void BrakePress(bool press) { isBrake = press; }
+    /// Locks the rear wheel's rotation.
+    void OnBrakeBt();
+    /// If the rear wheel is locked: waits 0.2 s, then unlocks it.
+    engine::Routine BrakeDelay();
+    /// Respawns at the last checkpoint gate and removes this vehicle.
+    void RetryCheckpoint();
+
+    const FlipDetector& flips() const { return m_flip; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    bool Live() const { return isControllable && GameStart; }
+    void ResolveCommands(float dt);
+    void CountFlip(float offsetX, float offsetY, float offsetZ);
+    void LeanRider(float dt);
+    void CrashSwitch();
+    void PointCameraAt(engine::GameObject* target);
+    void HookUpButtons();
+    void ApplyLean(float dt);
+    void ProbeGround();
+    engine::Routine JumpDelay();
+
+    FlipDetector m_flip;
 };
 
 }

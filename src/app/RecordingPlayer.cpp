@@ -1,0 +1,53 @@
+#include "app/RecordingPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "game/riding/Motorcycle_Controller.h"
+#include "game/state/PrefKeys.h"
+
+
+namespace app {
+
+RecordingPlayer::RecordingPlayer(engine::Engine& engine, InputRecording recording)
+    : m_engine(engine), m_recording(std::move(recording)) {
+    Hold(0);
+}
+
+void RecordingPlayer::FixedStep(float /*fixedDeltaTime*/) {
+    Hold(++m_nextStep);
+}
+
+void RecordingPlayer::Hold(std::size_t step) {
+    HeldControls held;
+    if (step < m_recording.steps.size()) {
+        held = m_recording.steps[step];
+    } else {
+        m_finished = true;
+    }
+    engine::Input& input = m_engine.input();
+    input.SetKey(engine::Key::UpArrow, held.accelerate);
+    input.SetKey(engine::Key::DownArrow, held.brake);
+    input.SetKey(engine::Key::LeftArrow, held.left);
+    input.SetKey(engine::Key::D, held.right);
+    input.SetKey(engine::Key::Space, held.jump);
+}
+
+RecordingRecorder::RecordingRecorder(engine::Engine& engine, int scene) : m_engine(engine) {
+    m_recording.scene = scene;
+    m_recording.vehicle = engine.preferences().GetInt(game::prefs::kCurrentVehicle, 0);
+}
+
+void RecordingRecorder::FixedStep(float /*fixedDeltaTime*/) {
+    HeldControls held;
+    engine::GameObject* player = m_engine.FindWithTag("Player");
+    if (auto* controller = player ? player->GetComponent<game::Motorcycle_Controller>() : nullptr) {
+        held.accelerate = controller->accelerate;
+        held.brake = controller->brake;
+        held.left = controller->left;
+        held.right = controller->right;
+        held.jump = controller->isJump && !m_wasJumping;
+        m_wasJumping = controller->isJump;
+    }
+    m_recording.steps.push_back(held);
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/InputRecording.h"
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Drives the keyboard from a recording, one physics step at a time, through the same input the player's
+/// keys reach: accelerate Up, brake Down, lean back Left, lean forward D, jump Space.
+class RecordingPlayer : public engine::Subsystem {
+public:
+    RecordingPlayer(engine::Engine& engine, InputRecording recording);
+    /// Commands are read in the frame work after a step and used by the step after it, so each step
+    /// sets the keys of the next one.
+    void FixedStep(float fixedDeltaTime) override;
+    /// All steps have been played.
+    bool finished() const { return m_finished; }
+
+private:
+    engine::Engine& m_engine;
+    void Hold(std::size_t step);
+
+    InputRecording m_recording;
+    std::size_t m_nextStep = 0;
+    bool m_finished = false;
+};
+
+/// Writes down the controls the vehicle resolves at every physics step, for `--record`.
+class RecordingRecorder : public engine::Subsystem {
+public:
+    RecordingRecorder(engine::Engine& engine, int scene);
+    void FixedStep(float fixedDeltaTime) override;
+    InputRecording recording() const { return m_recording; }
+
+private:
+    engine::Engine& m_engine;
+    InputRecording m_recording;
+    bool m_wasJumping = false;
+};
+
+}

@@ -1,0 +1,416 @@
+#include "game/riding/Motorcycle_Controller.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
+#include "game/menus/LevelSelection.h"
+#include "game/riding/CameraFollow2D.h"
+#include "game/riding/Checkpoint.h"
+#include "game/riding/SmoothFollow.h"
+#include "game/run/GameManage.h"
+#include "game/state/PrefKeys.h"
+
+#include <algorithm>
+#include <array>
+
+namespace game {
+
+namespace {
+
+// Upward force of a jump for one physics step, newtons, by vehicle number.
+constexpr std::array<float, 4> kJumpForce{4000.0f, 5000.0f, 4200.0f, 5000.0f};
+constexpr float kPitchMin = 0.5f;
+constexpr float kPitchMax = 1.8f;
+/// Metres below the rear wheel's centre that count as touching.
+constexpr float kGroundProbeLength = 0.4f;
+
+engine::Collider* ColliderOf(engine::Rigidbody* rigidbody) {
+    return rigidbody ? rigidbody->GetComponent<engine::Collider>() : nullptr;
+}
+
+}
+
+void Motorcycle_Controller::Describe(engine::TypeBuilder<Motorcycle_Controller>& type) {
+    using C = Motorcycle_Controller;
+    type.Field("forMobile", &C::forMobile)
+        .Field("is2D", &C::is2D)
+        .Field("usingAccelerometer", &C::usingAccelerometer)
+        .Field("HeadLight", &C::HeadLight)
+        .Field("body", &C::body)
+        .Field("frontFork", &C::frontFork)
+        .Field("rearFork", &C::rearFork)
+        .Field("frontWheel", &C::frontWheel)
+        .Field("rearWheel", &C::rearWheel)
+        .Field("speed", &C::speed)
+        .Field("BackSpeed", &C::BackSpeed)
+        .Field("groundedWeightFactor", &C::groundedWeightFactor)
+        .Field("inAirRotationSpeed", &C::inAirRotationSpeed)
+        .Field("wheelieStrength", &C::wheelieStrength)
+        .Field("RotatePower", &C::RotatePower)
+        .Field("leftHand", &C::leftHand)
+        .Field("rightHand", &C::rightHand)
+        .Field("leftFoot", &C::leftFoot)
+        .Field("rightFoot", &C::rightFoot)
+        .Field("hips", &C::hips)
+        .Field("leanBackwardTargetPosition", &C::leanBackwardTargetPosition)
+        .Field("leanForwardTargetPosition", &C::leanForwardTargetPosition)
+        .Field("CurrentHipsPostion", &C::CurrentHipsPostion)
+        .Field("leanSpeed", &C::leanSpeed)
+        .Field("dirt", &C::dirt)
+        .Field("ClickDuration", &C::ClickDuration)
+        .Method("BikeJumpFn", &C::BikeJumpFn)
+        .Method("HeadLightFn", &C::HeadLightFn)
+        .Method("RightPress", &C::RightPress)
+        .Method("LeftPress", &C::LeftPress)
+        .Method("AcceleratePress", &C::AcceleratePress)
+        .Method("BrakePress", &C::BrakePress)
+        .Method("OnBrakeBt", &C::OnBrakeBt)
+        .Method("RetryCheckpoint", &C::RetryCheckpoint);
+}
+
+void Motorcycle_Controller::Start() {
+    // Multi-touch is always on in our input layer.
+    crash = false;
+    crashed = false;
+    isControllable = true;
+    PointCameraAt(body ? &body->gameObject() : nullptr);
+
+    if (auto* physics = engine().GetSubsystem<engine::PhysicsWorld>()) {
+        engine::Collider* chassis = ColliderOf(body);
+        for (engine::Collider* wheel : {ColliderOf(frontWheel), ColliderOf(rearWheel)}) {
+            if (wheel && chassis) {
+                physics->IgnoreCollision(*wheel, *chassis, true);
+            }
+        }
+        const int motorcycle = engine().scenes().LayerFromName("Motorcycle");
+        const int ragdoll = engine().scenes().LayerFromName("Ragdoll");
+        if (motorcycle >= 0 && ragdoll >= 0) {
+            physics->IgnoreLayerCollision(motorcycle, ragdoll, true);
+            physics->IgnoreLayerCollision(motorcycle, motorcycle, true);
+        }
+    }
+    audioSource = body ? body->GetComponent<engine::AudioSource>() : nullptr;
+    for (engine::Rigidbody* wheel : {rearWheel, frontWheel}) {
+        if (wheel) {
+            wheel->maxAngularVelocity = speed;
+        }
+    }
+    HookUpButtons();
+}
+
+void Motorcycle_Controller::HookUpButtons() {
+    const std::weak_ptr<void> alive = lifetime();
+    // The listeners outlive a vehicle replaced at a checkpoint, so each one checks that its controller lives.
+    auto hold = [this, alive](const char* name, engine::GameObject*& field, bool Motorcycle_Controller::*flag) {
+        field = engine().Find(name);
+        auto* events = field ? field->GetComponent<engine::ui::PointerEvents>() : nullptr;
+        if (!events) {
+            return;
+        }
+        events->onPointerDown.AddListener([this, alive, flag] {
+            if (!alive.expired()) {
+                this->*flag = true;
+            }
+        });
+        events->onPointerUp.AddListener([this, alive, flag] {
+            if (!alive.expired()) {
+                this->*flag = false;
+            }
+        });
+    };
+    hold("RightBt", RightBt, &Motorcycle_Controller::isRight);
+    hold("LeftBt", LeftBt, &Motorcycle_Controller::isLeft);
+    hold("AccelerateBt", AccelerateBt, &Motorcycle_Controller::isAccelerate);
+    hold("BrakeBt", BrakeBt, &Motorcycle_Controller::isBrake);
+    BikeJump = engine().Find("BikeJump");
+    if (auto* button = BikeJump ? BikeJump->GetComponent<engine::ui::Button>() : nullptr) {
+        button->onClick.AddListener([this, alive] {
+            if (!alive.expired()) {
+                BikeJumpFn();
+            }
+        });
+    }
+}
+
+void Motorcycle_Controller::PointCameraAt(engine::GameObject* target) {
+    engine::GameObject* camera = engine().FindWithTag("MainCamera");
+    if (!camera) {
+        return;
+    }
+    if (is2D) {
+        if (auto* follow = camera->GetComponent<CameraFollow2D>()) {
+            follow->target = target;
+        }
+    } else if (auto* follow = camera->GetComponent<SmoothFollow>()) {
+        follow->target = target;
+    }
+}
+
+void Motorcycle_Controller::Update() {
+    const float dt = engine().time().deltaTime();
+    if (Live() && body) {
+        ResolveCommands(dt);
+        const auto flipped = m_flip.Observe(body->transform().eulerAngles().z);
+        engine::Random& random = engine().random();
+        if (flipped == FlipDetector::Result::FlipPast320) {
+            const float x = random.Range(-2.2f, 2.2f);
+            const float y = random.Range(-2.2f, 2.2f);
+            CountFlip(x, y, static_cast<float>(random.Range(4, 6)));
+        } else if (flipped == FlipDetector::Result::FlipBelow30) {
+            const float x = random.Range(-2.5f, 2.5f);
+            const float y = static_cast<float>(random.Range(-1, 1));
+            CountFlip(x, y, static_cast<float>(random.Range(4, 6)));
+        }
+        LeanRider(dt);
+        if (accelerate && rearWheel) {
+            const engine::Vector3 w = rearWheel->angularVelocity();
+            pitch = std::clamp(1.0f + 2.0f * dt * glm::dot(w, w) / speed, kPitchMin, kPitchMax);
+        } else {
+            pitch = std::clamp(pitch - 2.0f * dt, kPitchMin, kPitchMax);
+        }
+    }
+    CrashSwitch();
+    pitch = std::clamp(pitch - 2.0f * dt, kPitchMin, kPitchMax);
+    if (audioSource) {
+        audioSource->pitch = pitch;
+    }
+    if (engine().input().GetKeyDown(engine::Key::Space)) {
+        BikeJumpFn();
+    }
+    // A test push that ignores every flag.
+    if (engine().input().GetKeyDown(engine::Key::RightArrow) && body) {
+        body->AddForce({10000.0f, 0.0f, 0.0f}, engine::ForceMode::Force);
+    }
+}
+
+void Motorcycle_Controller::ResolveCommands(float dt) {
+    const HeldButtons held{isRight, isLeft, isBrake, isAccelerate};
+    engine::Input& input = engine().input();
+    RideCommands c;
+    if (forMobile) {
+        const auto orientation = engine().application().orientation();
+        const bool landscape = orientation == engine::ScreenOrientation::LandscapeLeft ||
+                               orientation == engine::ScreenOrientation::LandscapeRight;
+        c = ResolveTouchCommands(held, usingAccelerometer && landscape, input.acceleration().x);
+    } else {
+        c = ResolveKeyboardCommands(held, input.GetAxisRaw("Horizontal"), input.GetAxisRaw("Vertical"),
+                                    input.GetGamepadButton(2));
+        if (input.GetAxisRaw("Vertical") < 0.0f || input.GetGamepadButton(1) || isBrake) {
+            c.brake = true;
+            totalDownTime += dt;
+            if (totalDownTime >= ClickDuration && rearWheel) {
+                rearWheel->SetFreezeRotation(false);
+                rearWheel->AddTorque({0.0f, 0.0f, BackSpeed * dt}, engine::ForceMode::Impulse);
+            }
+        } else {
+            totalDownTime = 0.0f;
+            c.brake = false;
+        }
+    }
+    accelerate = c.accelerate;
+    brake = c.brake;
+    left = c.left;
+    right = c.right;
+    leftORright = c.leftORright;
+}
+
+void Motorcycle_Controller::CountFlip(float offsetX, float offsetY, float offsetZ) {
+    ++GameManage::Flips;
+    engine::GameObject* canvas = engine().FindWithTag("Canvas");
+    GameManage* manager = canvas ? canvas->GetComponent<GameManage>() : nullptr;
+    if (!manager) {
+        return;
+    }
+    manager->updateFlips(GameManage::Flips);
+    // An empty effect list still counts the flip and awards the stars, without an effect.
+    if (!manager->JumpParticle.empty()) {
+        const auto& effect = manager->JumpParticle[static_cast<std::size_t>(
+            engine().random().Range(0, static_cast<int>(manager->JumpParticle.size())))];
+        if (engine::GameObject* copy = engine().Instantiate(effect, transform().position(), transform().rotation())) {
+            if (engine::GameObject* camera = engine().FindWithTag("MainCamera")) {
+                copy->SetParent(camera, true);
+            }
+            copy->transform().SetLocalPosition({offsetX, offsetY, offsetZ});
+        }
+    }
+    manager->updateStars(LevelSelection::FlipStars);
+}
+
+void Motorcycle_Controller::LeanRider(float dt) {
+    if (!hips) {
+        return;
+    }
+    const float t = std::clamp(leanSpeed * dt, 0.0f, 1.0f);
+    auto approach = [&](const engine::Vector3& goal) {
+        hips->targetPosition += (goal - hips->targetPosition) * t;
+    };
+    if (leftORright) {
+        if (left) {
+            approach(leanBackwardTargetPosition);
+        }
+        if (right) {
+            approach(leanForwardTargetPosition);
+        }
+    } else {
+        approach(CurrentHipsPostion);
+    }
+    hips->ApplyChanges();
+}
+
+void Motorcycle_Controller::CrashSwitch() {
+    if (!crash || crashed) {
+        return;
+    }
+    PointCameraAt(leftHand ? &leftHand->gameObject() : nullptr);
+    for (engine::Joint* joint : std::initializer_list<engine::Joint*>{leftHand, rightHand, leftFoot, rightFoot, hips}) {
+        if (joint) {
+            engine().Destroy(*joint);
+        }
+    }
+    leftHand = rightHand = leftFoot = rightFoot = nullptr;
+    hips = nullptr;
+    if (auto* physics = engine().GetSubsystem<engine::PhysicsWorld>()) {
+        const int motorcycle = engine().scenes().LayerFromName("Motorcycle");
+        const int ragdoll = engine().scenes().LayerFromName("Ragdoll");
+        if (motorcycle >= 0 && ragdoll >= 0) {
+            physics->IgnoreLayerCollision(motorcycle, ragdoll, false);
+        }
+    }
+    if (!is2D) {
+        for (engine::Rigidbody* part : {body, frontFork, frontWheel, rearFork, rearWheel}) {
+            if (part) {
+                part->constraints = engine::RigidbodyConstraints::None;
+                part->ApplyChanges();
+            }
+        }
+    }
+    isControllable = false;
+    crashed = true;
+}
+
+void Motorcycle_Controller::FixedUpdate() {
+    if (!Live()) {
+        if (dirt) {
+            dirt->Stop();
+        }
+        return;
+    }
+    const float dt = engine().time().fixedDeltaTime();
+    if (accelerate && rearWheel) {
+        rearWheel->SetFreezeRotation(false);
+        rearWheel->AddTorque({0.0f, 0.0f, -speed * dt}, engine::ForceMode::Impulse);
+        if (dirt) {
+            if (onGround) {
+                if (!dirt->isPlaying()) {
+                    dirt->Play();
+                }
+                dirt->transform().SetPosition(rearWheel->transform().position());
+            } else {
+                dirt->Stop();
+            }
+        }
+    } else if (dirt) {
+        dirt->Stop();
+    }
+    if (rearWheel) {
+        rearWheel->SetFreezeRotation(brake);
+    }
+    ApplyLean(dt);
+    ProbeGround();
+}
+
+void Motorcycle_Controller::ApplyLean(float dt) {
+    if (!body || !(left || right)) {
+        return;
+    }
+    const float tiltX = engine().input().acceleration().x;
+    const float f = forMobile ? std::abs(tiltX) : 1.0f;
+    const float factor = inAir ? inAirRotationSpeed : groundedWeightFactor;
+    const float torque = f * factor * static_cast<float>(RotatePower) * dt;
+    // Lean back wins when both are held.
+    const float sign = left ? 1.0f : -1.0f;
+    body->AddTorque({0.0f, 0.0f, sign * torque}, engine::ForceMode::Force);
+    if (inAir || !frontWheel) {
+        return;
+    }
+    const engine::Vector3 v = body->velocity();
+    const engine::Vector3 force = body->transform().up() * wheelieStrength * std::abs(tiltX) * glm::dot(v, v) / 100.0f;
+    const engine::Vector3 wheel = frontWheel->transform().position();
+    // Leaning forward pushes at the negated x of the front wheel, as the original tuning does.
+    const engine::Vector3 point{left ? wheel.x : -wheel.x, wheel.y - 0.5f, body->transform().position().z};
+    body->AddForceAtPosition(sign * force, point, engine::ForceMode::Force);
+}
+
+void Motorcycle_Controller::ProbeGround() {
+    auto* physics = engine().GetSubsystem<engine::PhysicsWorld>();
+    if (!physics || !rearWheel || !body) {
+        return;
+    }
+    // The vehicle's own parts and the rider are not ground.
+    std::uint32_t mask = engine::PhysicsWorld::kAllLayers;
+    for (const char* own : {"Motorcycle", "Ragdoll"}) {
+        if (const int layer = engine().scenes().LayerFromName(own); layer >= 0) {
+            mask &= ~(1u << layer);
+        }
+    }
+    engine::RaycastHit hit;
+    if (physics->Raycast(rearWheel->transform().position(), -body->transform().up(), hit, kGroundProbeLength, mask)) {
+        onGround = hit.collider && hit.collider->gameObject().CompareTag("Ground");
+        inAir = false;
+    } else {
+        onGround = false;
+        inAir = true;
+    }
+}
+
+void Motorcycle_Controller::BikeJumpFn() {
+    if (!Live() || isJump) {
+        return;
+    }
+    isJump = true;
+    const int vehicle = engine().preferences().GetInt(prefs::kCurrentVehicle, 0);
+    if (vehicle >= 0 && vehicle < static_cast<int>(kJumpForce.size()) && body) {
+        body->AddForce({0.0f, kJumpForce[static_cast<std::size_t>(vehicle)], 0.0f}, engine::ForceMode::Force);
+    }
+    StartCoroutine(JumpDelay());
+}
+
+engine::Routine Motorcycle_Controller::JumpDelay() {
+    co_await engine::WaitForSeconds(0.5f);
+    isJump = false;
+}
+
+void Motorcycle_Controller::HeadLightFn() {
+    if (HeadLight) {
+        HeadLight->SetActive(!HeadLight->activeSelf());
+    }
+}
+
+void Motorcycle_Controller::OnBrakeBt() {
+    if (rearWheel) {
+        rearWheel->SetFreezeRotation(true);
+    }
+}
+
+engine::Routine Motorcycle_Controller::BrakeDelay() {
+    if (!rearWheel || !rearWheel->freezeRotation()) {
+        co_return;
+    }
+    co_await engine::WaitForSeconds(0.2f);
+    if (rearWheel) {
+        rearWheel->SetFreezeRotation(false);
+    }
+}
+
+void Motorcycle_Controller::RetryCheckpoint() {
+    Checkpoint::Reset(engine());
+    engine().Destroy(gameObject());
+}
+
+}

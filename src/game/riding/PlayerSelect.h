@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <vector>
+
+namespace game {
+
+/// The spawner on the level's "Canvas" object: creates the chosen vehicle at the start mark or at the mark
+/// of the checkpoint the run resumes from.
+class PlayerSelect : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<PlayerSelect>& type);
+
+    /// Vehicle templates by vehicle number 0-3.
+    std::vector<engine::PrefabRef> Player;
+    engine::GameObject* PlayerStartPos = nullptr;
+    engine::GameObject* PlayerStartPos1 = nullptr;
+    engine::GameObject* PlayerStartPos2 = nullptr;
+    engine::GameObject* PlayerStartPos3 = nullptr;
+
+    /// Creates the chosen vehicle at a position with no rotation.
+    void Respan(float Pos_x, float Pos_y, float Pos_z);
+    /// The template for the stored "CurrentVehicle"; a number with no template falls back to vehicle 0
+    /// (logged), so a bad stored value never indexes out of range.
+    engine::PrefabRef ChosenTemplate() const;
+
+protected:
+    void Start() override;
+};
+
+}

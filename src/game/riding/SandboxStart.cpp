@@ -1,0 +1,11 @@
+#include "game/riding/SandboxStart.h"
+
+#include "game/riding/Motorcycle_Controller.h"
+
+namespace game {
+
+void SandboxStart::Awake() {
+    Motorcycle_Controller::GameStart = true;
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class Animator;
+class VideoPlayer;
+}
+
+namespace game {
+
+/// The start-up scene: counts the launch in "TotalRun", plays the intro video and, at its end, shows the
+/// loading picture and goes home through the loading screen.
+class Load : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<Load>& type);
+
+    /// The intro video; its end calls CheckOver.
+    engine::VideoPlayer* vid = nullptr;
+    engine::GameObject* Video = nullptr;
+    engine::GameObject* Canvas = nullptr;
+    engine::GameObject* Img = nullptr;
+    engine::GameObject* LoadingBar = nullptr;
+    /// Disabled until the video ends.
+    engine::Animator* Anim = nullptr;
+    /// The video's end has been handled.
+    bool isVideoEnd = false;
+
+    /// The video reached its end: acts once, then goes home.
+    void CheckOver();
+    /// Loading screen to the home scene.
+    void LoadScene();
+
+protected:
+    void Start() override;
+};
+
+}
