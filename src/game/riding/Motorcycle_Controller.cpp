@@ -23,8 +23,6 @@ namespace game {
 
 namespace {
 
-// Upward force of a jump for one physics step, newtons, by vehicle number.
-constexpr std::array<float, 4> kJumpForce{4000.0f, 5000.0f, 4200.0f, 5000.0f};
 constexpr float kPitchMin = 0.5f;
 constexpr float kPitchMax = 1.8f;
 /// Metres below the rear wheel's centre that count as touching.
@@ -34,6 +32,12 @@ engine::Collider* ColliderOf(engine::Rigidbody* rigidbody) {
     return rigidbody ? rigidbody->GetComponent<engine::Collider>() : nullptr;
 }
 
+}
+
+float Motorcycle_Controller::JumpForce(int vehicle) {
+    // The scooter and the heavy bike jump harder, so each vehicle clears the same gaps.
+    constexpr std::array<float, 4> kForce{4000.0f, 5000.0f, 4200.0f, 5000.0f};
+    return vehicle >= 0 && vehicle < static_cast<int>(kForce.size()) ? kForce[static_cast<std::size_t>(vehicle)] : 0.0f;
 }
 
 void Motorcycle_Controller::Describe(engine::TypeBuilder<Motorcycle_Controller>& type) {
@@ -374,9 +378,9 @@ void Motorcycle_Controller::BikeJumpFn() {
         return;
     }
     isJump = true;
-    const int vehicle = engine().preferences().GetInt(prefs::kCurrentVehicle, 0);
-    if (vehicle >= 0 && vehicle < static_cast<int>(kJumpForce.size()) && body) {
-        body->AddForce({0.0f, kJumpForce[static_cast<std::size_t>(vehicle)], 0.0f}, engine::ForceMode::Force);
+    const float force = JumpForce(engine().preferences().GetInt(prefs::kCurrentVehicle, 0));
+    if (force > 0.0f && body) {
+        body->AddForce({0.0f, force, 0.0f}, engine::ForceMode::Force);
     }
     StartCoroutine(JumpDelay());
 }

@@ -91,6 +91,9 @@ public:
     /// Seconds the brake has been held (keyboard mode).
     float totalDownTime = 0.0f;
 
+    /// Upward force of a jump for one physics step, newtons, by vehicle number; 0 for any other number.
+    static float JumpForce(int vehicle);
+
     void BikeJumpFn();
     void HeadLightFn();
     void RightPress(bool press) { isRight = press; }

@@ -8,6 +8,7 @@
 #include "game/run/MainLoad.h"
 #include "game/run/SceneLoad.h"
 #include "game/run/TimerController.h"
+#include "game/run/TutorialSkip.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<Load>("Load");
     registry.Register<MainLoad>("MainLoad");
     registry.Register<ActiveSwitch>("ActiveSwitch");
+    registry.Register<TutorialSkip>("TutorialSkip");
 }
 
 }

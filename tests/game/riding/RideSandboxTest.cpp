@@ -1,10 +1,13 @@
 #include "SceneTest.h"
 
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/GameManage.h"
+#include "game/state/PrefKeys.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -152,3 +155,84 @@ TEST_F(RideSandboxTest, TouchButtonsHoldWithTwoThumbs) {
 
 }
 
+
+namespace {
+
+TEST_F(RideSandboxTest, JumpForceByVehicleAndNoneForAnUnknownOne) {
+    const float table[][2] = {{0, 4000}, {1, 5000}, {2, 4200}, {3, 5000}, {4, 0}, {-1, 0}};
+    for (const auto& row : table) {
+        EXPECT_EQ(Motorcycle_Controller::JumpForce(static_cast<int>(row[0])), row[1]) << row[0];
+    }
+    prefs().SetInt(game::prefs::kCurrentVehicle, 7);
+    const float restY = Chassis().y;
+    controller->BikeJumpFn();
+    Simulate(0.25);
+    EXPECT_LT(Chassis().y, restY + 0.05f) << "no force";
+    EXPECT_TRUE(controller->isJump) << "the lockout still applies";
+}
+
+TEST_F(RideSandboxTest, BrakeLocksTheRearWheelAndReversesOnlyAfterHalfASecond) {
+    SetKey(engine::Key::DownArrow, true);
+    Simulate(0.3);
+    EXPECT_TRUE(controller->brake);
+    EXPECT_TRUE(controller->rearWheel->freezeRotation());
+    Simulate(0.4);
+    // Past 0.5 s each frame unlocks the wheel for the reverse torque; the next step locks it again.
+    EXPECT_GE(controller->totalDownTime, 0.5f);
+    EXPECT_FALSE(controller->rearWheel->freezeRotation());
+    SetKey(engine::Key::DownArrow, false);
+    Step(2);
+    EXPECT_FALSE(controller->rearWheel->freezeRotation());
+    EXPECT_EQ(controller->totalDownTime, 0.0f);
+}
+
+TEST_F(RideSandboxTest, BothLeanButtonsMoveTheHipsBackThenForwardAndLeanBackWins) {
+    Press("LeftBt");
+    Press("RightBt");
+    EXPECT_TRUE(controller->left && controller->right);
+    const engine::Vector3 target = controller->hips->targetPosition;
+    // Towards the back pose, then from there towards the forward pose, each by leanSpeed × frame time.
+    const float t = 2.0f / 60.0f;
+    engine::Vector3 expected = target + (controller->leanBackwardTargetPosition - target) * t;
+    expected += (controller->leanForwardTargetPosition - expected) * t;
+    Step(1);
+    EXPECT_NEAR(controller->hips->targetPosition.x, expected.x, 1e-5f);
+    // In the air, lean back wins: the chassis turns nose up.
+    controller->BikeJumpFn();
+    Simulate(0.4);
+    EXPECT_GT(ChassisAngle(), 5.0f);
+    EXPECT_LT(ChassisAngle(), 180.0f);
+}
+
+TEST_F(RideSandboxTest, AfterACrashTheLayersCollideAgainAnd2DKeepsThePlane) {
+    auto* physics = engine->GetSubsystem<engine::PhysicsWorld>();
+    const int motorcycle = engine->scenes().LayerFromName("Motorcycle");
+    const int ragdoll = engine->scenes().LayerFromName("Ragdoll");
+    EXPECT_TRUE(physics->GetIgnoreLayerCollision(motorcycle, ragdoll));
+    Motorcycle_Controller::crash = true;
+    Step(1);
+    EXPECT_FALSE(physics->GetIgnoreLayerCollision(motorcycle, ragdoll));
+    EXPECT_EQ(controller->body->constraints, static_cast<engine::RigidbodyConstraints>(56)) << "is2D keeps them";
+}
+
+TEST_F(RideSandboxTest, AVehicleSpawnedAfterACrashStartsControllable) {
+    Motorcycle_Controller::crash = true;
+    Step(1);
+    ASSERT_FALSE(Motorcycle_Controller::isControllable);
+    engine->Instantiate(engine->prefabs().Load("prefabs/vehicles/bike.json"), {3, 0.02f, 0}, engine::Quaternion(1, 0, 0, 0));
+    Step(1);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(Motorcycle_Controller::isControllable);
+}
+
+TEST_F(RideSandboxTest, FlipsAward50StarsAndTwoQuickOnesEndAt100More) {
+    auto& manager = ComponentOf<game::GameManage>("Canvas");
+    game::GameManage::Stars = 0;
+    manager.updateStars(50);
+    Simulate(0.3);
+    manager.updateStars(50);
+    Simulate(1.0);
+    EXPECT_EQ(game::GameManage::Stars, 100);
+}
+
+}
