@@ -50,6 +50,8 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
                                     : engine.AddSubsystem<engine::NullRenderer>(engine.application().screenWidth(),
                                                                                 engine.application().screenHeight());
     renderer.SetOverlay(&ui.drawList());
+    // Nothing shows a headless game's interface, so it is laid out and touched but not drawn.
+    ui.SetPainting(!renderer.isNull());
 }
 
 }

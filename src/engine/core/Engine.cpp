@@ -244,24 +244,31 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     return found;
 }
 
+namespace {
+
+void CollectActive(const GameObject& object, std::vector<Component*>& components) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    for (const auto& c : object.components()) {
+        components.push_back(c.get());
+    }
+    for (const auto& child : object.children()) {
+        CollectActive(*child, components);
+    }
+}
+
+}
+
 std::vector<Component*> Engine::ActiveComponents() const {
     std::vector<Component*> components;
-    std::function<void(GameObject&)> walk = [&](GameObject& object) {
-        if (!object.activeSelf()) {
-            return;
-        }
-        for (const auto& c : object.components()) {
-            components.push_back(c.get());
-        }
-        for (const auto& child : object.children()) {
-            walk(*child);
-        }
-    };
+    components.reserve(m_lastActiveCount);
     for (Scene* scene : m_scenes->loadedScenes()) {
         for (const auto& root : scene->roots()) {
-            walk(*root);
+            CollectActive(*root, components);
         }
     }
+    m_lastActiveCount = components.size();
     return components;
 }
 

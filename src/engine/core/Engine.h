@@ -183,6 +183,7 @@ private:
     std::vector<std::pair<std::weak_ptr<void>, GameObject*>> m_destroyQueue;
     std::vector<std::pair<std::weak_ptr<void>, Component*>> m_componentDestroyQueue;
     double m_fixedAccumulator = 0.0;
+    mutable std::size_t m_lastActiveCount = 0;
     bool m_shutDown = false;
 };
 

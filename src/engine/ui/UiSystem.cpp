@@ -87,6 +87,9 @@ void UiSystem::FrameBegin() {
 }
 
 void UiSystem::Render() {
+    if (!m_painting) {
+        return;
+    }
     const float realSeconds = m_engine.time().unscaledDeltaTime();
     Layout();
     bool moved = false;

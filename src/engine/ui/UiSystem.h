@@ -33,6 +33,11 @@ public:
     void Render() override;
     void SceneUnloading(Scene& scene) override;
 
+    /// Off when nothing shows the interface (headless runs): touches are still routed at FrameBegin, but
+    /// Render neither animates nor draws.
+    void SetPainting(bool painting) { m_painting = painting; }
+    bool painting() const { return m_painting; }
+
     /// Screen-space triangles of the last Render.
     const DrawList2D& drawList() const { return m_drawList; }
 
@@ -76,6 +81,7 @@ private:
     FontAtlas m_fonts;
     SpriteLibrary m_sprites;
     UiTree m_tree;
+    bool m_painting = true;
     PointerRouter m_router;
     DrawList2D m_drawList;
     std::vector<Label> m_labels;
