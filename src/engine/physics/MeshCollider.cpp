@@ -26,7 +26,7 @@ bool MeshCollider::BuildShape(ShapeSettings& out) const {
     }
     // The scale is baked into the vertices; the shape sits at the object's origin.
     const Vector3 scale = transform().lossyScale();
-    auto mesh = std::make_shared<MeshData>();
+    auto mesh = std::make_shared<CollisionMesh>();
     mesh->vertices.reserve(vertices.size());
     for (const Vector3& v : vertices) {
         mesh->vertices.push_back((v + center) * scale);

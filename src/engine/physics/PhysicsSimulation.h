@@ -57,7 +57,7 @@ struct BodySettings {
 
 enum class ShapeType { Box, Sphere, Capsule, Cylinder, ConvexHull, TriangleMesh };
 
-struct MeshData {
+struct CollisionMesh {
     /// Metres, in the shape's frame.
     std::vector<Vector3> vertices;
     /// Three per triangle, counter-clockwise seen from the front.
@@ -77,7 +77,7 @@ struct ShapeSettings {
     /// Axis of capsule and cylinder: 0 x, 1 y, 2 z.
     int direction = 1;
     /// ConvexHull (the hull of the vertices) and TriangleMesh.
-    std::shared_ptr<const MeshData> mesh;
+    std::shared_ptr<const CollisionMesh> mesh;
     /// Reports overlaps and never pushes.
     bool isTrigger = false;
     PhysicsMaterial material;

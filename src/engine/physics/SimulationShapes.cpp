@@ -58,7 +58,7 @@ void VolumeAndCentroid(const btConvexPolyhedron& polyhedron, float& volume, btVe
 
 /// The hull of the mesh's points, centred on its centre of mass (`centre`, in the shape's frame), so that a
 /// body's mass sits where the hull's does.
-std::unique_ptr<btConvexHullShape> BuildHull(const MeshData& mesh, float& volume, btVector3& centre) {
+std::unique_ptr<btConvexHullShape> BuildHull(const CollisionMesh& mesh, float& volume, btVector3& centre) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vector3& v : mesh.vertices) {
         if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
@@ -171,7 +171,7 @@ bool PhysicsSimulation::Impl::BuildShape(ShapeRec& shape) {
             Log::Error("physics: a triangle mesh shape has no mesh; left out");
             return false;
         }
-        const MeshData& mesh = *s.mesh;
+        const CollisionMesh& mesh = *s.mesh;
         const std::size_t vertexCount = mesh.vertices.size();
         shape.meshVertices.reserve(vertexCount * 3);
         for (const Vector3& v : mesh.vertices) {

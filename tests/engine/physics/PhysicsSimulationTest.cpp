@@ -197,8 +197,8 @@ TEST_F(SimulationTest, ConvexHullRestsOnItsLowestPoint) {
     ShapeSettings hull;
     hull.type = ShapeType::ConvexHull;
     // A square pyramid, 1 m wide, its tip 0.8 m up; the point inside the hull adds nothing.
-    hull.mesh = std::make_shared<MeshData>(
-        MeshData{{Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 0.0f, -0.5f), Vector3(0.5f, 0.0f, 0.5f),
+    hull.mesh = std::make_shared<CollisionMesh>(
+        CollisionMesh{{Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 0.0f, -0.5f), Vector3(0.5f, 0.0f, 0.5f),
                   Vector3(-0.5f, 0.0f, 0.5f), Vector3(0.0f, 0.8f, 0.0f), Vector3(0.0f, 0.2f, 0.0f)},
                  {}});
     ASSERT_NE(sim.AddShape(body, hull), 0u);
@@ -221,14 +221,14 @@ TEST_F(SimulationTest, BadInputIsLoggedAndSurvived) {
 
     ShapeSettings mesh;
     mesh.type = ShapeType::ConvexHull;
-    mesh.mesh = std::make_shared<MeshData>(MeshData{{Vector3(0.0f), Vector3(1.0f, 0.0f, 0.0f)}, {}});
+    mesh.mesh = std::make_shared<CollisionMesh>(CollisionMesh{{Vector3(0.0f), Vector3(1.0f, 0.0f, 0.0f)}, {}});
     EXPECT_EQ(sim.AddShape(body, mesh), 0u);
     EXPECT_TRUE(log.Contains("at least 4"));
 
     ShapeSettings triangles;
     triangles.type = ShapeType::TriangleMesh;
     triangles.mesh =
-        std::make_shared<MeshData>(MeshData{{Vector3(0.0f), Vector3(1.0f, 0.0f, 0.0f)}, {0, 1, 7}});
+        std::make_shared<CollisionMesh>(CollisionMesh{{Vector3(0.0f), Vector3(1.0f, 0.0f, 0.0f)}, {0, 1, 7}});
     BodySettings ground;
     ground.motion = MotionType::Static;
     EXPECT_EQ(sim.AddShape(sim.CreateBody(ground), triangles), 0u);
@@ -264,7 +264,7 @@ std::vector<float> ScriptedRun() {
     BodySettings ground;
     ground.motion = MotionType::Static;
     const BodyId groundBody = sim.CreateBody(ground);
-    auto mesh = std::make_shared<MeshData>();
+    auto mesh = std::make_shared<CollisionMesh>();
     for (int i = 0; i <= 20; ++i) {
         const float x = static_cast<float>(i) - 10.0f;
         const float y = 0.3f * std::sin(x) - 0.1f * x;

@@ -268,7 +268,7 @@ TEST_F(SimulationTest, RaycastFindsMovingBodiesAndTriangleMeshes) {
     ShapeSettings mesh;
     mesh.type = ShapeType::TriangleMesh;
     mesh.mesh =
-        std::make_shared<MeshData>(MeshData{{Vector3(-10.0f, 0.0f, -10.0f), Vector3(10.0f, 0.0f, -10.0f),
+        std::make_shared<CollisionMesh>(CollisionMesh{{Vector3(-10.0f, 0.0f, -10.0f), Vector3(10.0f, 0.0f, -10.0f),
                                              Vector3(10.0f, 2.0f, 10.0f), Vector3(-10.0f, 2.0f, 10.0f)},
                                             {0, 2, 1, 0, 3, 2}});
     const ShapeId track = sim.AddShape(sim.CreateBody(ground), mesh);
