@@ -12,6 +12,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/menus/MenusComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/state/DataStore.h"
@@ -37,6 +38,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
     game::RegisterRunComponents(registry);
+    game::RegisterMenusComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {

@@ -3,9 +3,99 @@
 #include "engine/core/Engine.h"
 #include "game/menus/LevelTables.h"
 
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+class Image;
+class Text;
+}
+
 namespace game {
 
-/// The level map. Carries the level tables as class-wide constants.
-class LevelSelection : public engine::Component, public LevelTables {};
+struct Level;
+
+/// The level map (build index 17; 18 in quick mode): the camera moves from level place to level place, the
+/// level panel shows the level in view against its record, and Select drives the chosen vehicle to the
+/// level and loads it through the loading screen. In quick mode (SceneLoad::quickMap) the level in
+/// "CurrentLevel" starts by itself. Carries the level tables as class-wide constants.
+class LevelSelection : public engine::Component, public LevelTables {
+public:
+    static void Describe(engine::TypeBuilder<LevelSelection>& type);
+
+    /// The level in view, 1-15.
+    int CurrentLevel = 1;
+    /// The vehicle chosen in the showroom, 0-3.
+    int CurrentVehicle = 0;
+    /// The "TreePoint" light brightens every frame.
+    bool isLightStart = false;
+
+    /// Camera poses and vehicle target points, one per level, in level order.
+    std::vector<engine::GameObject*> Lpose;
+    std::vector<engine::GameObject*> BikePos;
+    engine::GameObject* MainCamera = nullptr;
+    /// The title board: an Animator with the trigger "UpDown", and as its first child the title label.
+    engine::GameObject* LevelBoard = nullptr;
+    /// The four vehicle models by vehicle number, each attached to a parent in the scene.
+    std::vector<engine::GameObject*> Vehicls;
+    /// The start effect, activated just before the level loads.
+    engine::GameObject* Particle = nullptr;
+    /// The start button; interactable only for an unlocked level.
+    engine::GameObject* Select = nullptr;
+    engine::GameObject* Locked = nullptr;
+    /// Navigation controls, hidden in quick mode.
+    engine::GameObject* NavMenu1 = nullptr;
+    engine::GameObject* NavMenu2 = nullptr;
+    engine::GameObject* NavMenu3 = nullptr;
+    engine::GameObject* NavMenu4 = nullptr;
+    engine::ui::Text* TotalStars = nullptr;
+    engine::ui::Text* Timer = nullptr;
+    engine::ui::Text* StarsHave = nullptr;
+    engine::ui::Text* TimeNeed = nullptr;
+    engine::ui::Text* FlipNeed = nullptr;
+    engine::ui::Text* FlipHave = nullptr;
+    engine::ui::Image* TimerCheck = nullptr;
+    engine::ui::Image* FlipCheck = nullptr;
+    engine::ui::Image* PlayerBoxCheck = nullptr;
+    /// Sprites (an Image's `sprite`) of the tick and the cross.
+    std::string RightCheck = "white";
+    std::string WrongCheck = "white";
+    engine::GameObject* FlipBox = nullptr;
+    /// Vehicle images, white once the level was finished on that vehicle, else grey.
+    engine::ui::Image* Bike = nullptr;
+    engine::ui::Image* Vespa = nullptr;
+    engine::ui::Image* GhostRider = nullptr;
+    engine::ui::Image* Batman = nullptr;
+    /// The required-vehicle box with one marker per vehicle.
+    engine::GameObject* PlayerBox = nullptr;
+    engine::GameObject* BikeNeed = nullptr;
+    engine::GameObject* VespaNeed = nullptr;
+    engine::GameObject* GhostRiderNeed = nullptr;
+    engine::GameObject* BatmanNeed = nullptr;
+
+    /// Fills the level panel for CurrentLevel from its record.
+    void LevelCheck();
+    /// Camera to pose i over 0.5 s, then the level starts by itself in quick mode.
+    void LevelLoad(int i);
+    /// Next-level arrow: to CurrentLevel + 1 unless the last pose is in view.
+    void NextLevel();
+    void LevelChange(int i);
+    /// Previous-level arrow: to CurrentLevel - 1 unless level 1 is in view.
+    void PreLevel();
+    void PreChange(int i);
+    /// Select button: starts the level-start routine (once).
+    void LevelSelect();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    const Level* Record() const;
+    /// The vehicle drives to the level, the effect plays, the level loads through the loading screen.
+    engine::Routine LevelStart();
+
+    bool m_starting = false;
+};
 
 }

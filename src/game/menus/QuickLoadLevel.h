@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <vector>
+
+namespace game {
+
+/// A self-starting map controller: advances "CurrentLevel" (the next of levels 1-8, else a random one of
+/// 1-10), drives the chosen vehicle there and loads the level at once, without the loading screen. Reads no
+/// save record and shows no level panel.
+class QuickLoadLevel : public engine::Component {
+public:
+    /// Levels up to this one advance to the next; after it a random level of 1-kRandomLevels follows.
+    static constexpr int kLastInOrder = 8;
+    static constexpr int kRandomLevels = 10;
+
+    static void Describe(engine::TypeBuilder<QuickLoadLevel>& type);
+
+    std::vector<engine::GameObject*> Lpose;
+    std::vector<engine::GameObject*> BikePos;
+    engine::GameObject* MainCamera = nullptr;
+    /// The title board: an Animator with the trigger "UpDown", and as its first child the title label.
+    engine::GameObject* LevelBoard = nullptr;
+    std::vector<engine::GameObject*> Vehicls;
+    engine::GameObject* Particle = nullptr;
+    /// The level about to start, 1-15.
+    int CurrentLevel = 1;
+    int CurrentVehicle = 0;
+    bool isLightStart = false;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Routine LevelStart();
+};
+
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+class Image;
+class Text;
+}
+
+namespace game {
+
+class PathFollower;
+struct SaveData;
+
+/// The showroom (build index 16): the four vehicles drive along a path and the one on show stops at the
+/// "StopBike" mark; previous and next browse them, select goes to the map with the vehicle on show, buy pays
+/// for it with stars.
+class VehicleSelection : public engine::Component {
+public:
+    // Prices in stars, class-wide.
+    static constexpr std::int32_t VepsaPrice = 10000;
+    static constexpr std::int32_t GhostRiderPrice = 30000;
+    static constexpr std::int32_t BatManPrice = 50000;
+    static constexpr int kVehicleCount = 4;
+
+    /// Stars vehicle 1-3 costs; 0 for the free main bike and for numbers outside 0-3.
+    static std::int32_t PriceOf(int vehicle);
+    /// Vehicle 0 is always owned; 1-3 by their flags in the record; others never.
+    static bool IsOwned(const SaveData& record, int vehicle);
+    static void SetOwned(SaveData& record, int vehicle);
+
+    static void Describe(engine::TypeBuilder<VehicleSelection>& type);
+
+    /// The showroom vehicles by vehicle number; each carries a PathFollower and a BoxCollider.
+    std::vector<engine::GameObject*> Vehicle;
+    /// The vehicle on show, 0-3.
+    int CurrentVehicle = 0;
+    /// The information board: one child page per vehicle, and an Animator with the trigger "UpDown".
+    engine::GameObject* LevelBoard = nullptr;
+    engine::ui::Text* TotalStar = nullptr;
+    engine::ui::Text* TotalStarBuyUi = nullptr;
+    engine::GameObject* BuyUi = nullptr;
+    /// Pictures (an Image's `sprite`) of vehicles 1, 2 and 3; element 0 is vehicle 1.
+    std::vector<std::string> AllPlayerImg;
+    engine::ui::Image* BuyUiPlayer = nullptr;
+    engine::ui::Text* BuyUiPlayerStar = nullptr;
+    engine::GameObject* NotEnoughUI = nullptr;
+    engine::GameObject* Select = nullptr;
+    engine::GameObject* Buy = nullptr;
+    /// The price badge; the label of its first child's first child shows the price.
+    engine::GameObject* CoinNeed = nullptr;
+    engine::GameObject* UnlockBuyUiBt = nullptr;
+    engine::GameObject* BeforeUnlockBuyUi = nullptr;
+    engine::GameObject* AfterUnlockBuyUi = nullptr;
+
+    /// Shows the next vehicle, 3 wrapping to 0.
+    void NextVehicle();
+    /// Shows the previous vehicle, 0 wrapping to 3.
+    void PreVehicle();
+    /// The select button for an owned vehicle, else the buy button with the price badge.
+    void CheckVehicle();
+    /// Starts play with the vehicle on show: clears the run and loads the map at once.
+    void SelectFn();
+    /// Opens the buy panel for the vehicle on show.
+    void unlockFn();
+    /// Buys the vehicle on show when the stars suffice, else shows NotEnoughUI.
+    void BuyFn();
+    /// Loads the map at once, without the loading screen.
+    void LoadMap();
+    /// One more / one less on CurrentVehicle; the argument is not used.
+    void LevelChange(int i);
+    void PreChange(int i);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    PathFollower* FollowerOf(int vehicle) const;
+    void SetRunning(int vehicle);
+    /// Enables the box collider of `vehicle` only.
+    void EnableOnlyCollider(int vehicle);
+    void ShowStars();
+    void ShowBoardPage(int page);
+    /// Writes the choice, flips the board and shows its new page half a second later.
+    void AfterBrowse();
+    engine::Routine BoardRoutine();
+    engine::Routine CloseBuyPanel();
+};
+
+}

@@ -1,0 +1,154 @@
+"""assets/scenes/home.json (build index 19) and assets/scenes/unlock.json (the vehicle-unlock panel)."""
+import json, os, random
+from menu_ui import *
+
+SCENES = os.path.join(os.environ.get("STUNTLINE_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")), "assets", "scenes")
+
+
+def save(name, scene):
+    with open(os.path.join(SCENES, name), "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
+def landscape(seed, ground_color=(0.47, 0.6, 0.32, 1)):
+    """Rolling hills behind a sandy riding strip, scattered trees."""
+    rnd = random.Random(seed)
+    objs = [
+        obj("Ground", mesh("Track", [0.62, 0.5, 0.34, 1], depth=16, thickness=6,
+                           profile=[[-60, 0], [-20, 0.2], [0, 0], [30, 0.3], [60, 0]]), position=[0, 0, 4]),
+        obj("Meadow", mesh("Box", list(ground_color), size=[400, 1, 300], castShadows=False),
+            position=[0, -0.5, 150]),
+        obj("HillsNear", mesh("Track", [0.4, 0.55, 0.3, 1], depth=40, thickness=4, castShadows=False,
+                              profile=[[-90, 0], [-50, 7], [-20, 3], [10, 9], [40, 4], [80, 11], [120, 2]]),
+            position=[0, 0, 45]),
+        obj("HillsFar", mesh("Track", [0.36, 0.48, 0.4, 1], depth=60, thickness=4, castShadows=False,
+                             profile=[[-160, 0], [-100, 22], [-60, 12], [-10, 28], [40, 14], [90, 30],
+                                      [160, 8]]),
+            position=[0, 0, 110]),
+    ]
+    trees = []
+    for i in range(26):
+        x = rnd.uniform(-45, 45)
+        z = rnd.uniform(14, 40)
+        kind = rnd.choice(["tree", "pine", "tree"])
+        s = round(rnd.uniform(0.8, 1.3), 2)
+        trees.append({"prefab": "prefabs/menus/%s.json" % kind, "name": "Tree%d" % i,
+                      "position": [round(x, 2), 0, round(z, 2)], "scale": s})
+    for i in range(8):
+        trees.append({"prefab": "prefabs/menus/rock.json", "name": "Rock%d" % i,
+                      "position": [round(rnd.uniform(-30, 30), 2), 0, round(rnd.uniform(6, 12), 2)],
+                      "scale": round(rnd.uniform(0.6, 1.4), 2)})
+    objs.append(obj("Props", children=trees))
+    return objs
+
+
+def home():
+    ui = Ui("Canvas/Click")
+    # The unlock panel's scene goes by build index; SceneLink sits on its button.
+    unlock_bt = ui.button("UnlockBt", at(0, 0, (770, 110), (300, 140), pivot=(0, 0)), BTN, "UNLOCKS",
+                          [call("Canvas/UnlockBt", "SceneLink", "LoadScreen")], size=48)
+    unlock_bt["components"].append({"type": "SceneLink", "fields": {"SceneNo": 22}})
+    canvas = obj("Canvas", *canvas_components({"type": "SceneLoad"}), tag="Canvas", children=[
+        click_source(),
+        obj("Shade", rect((0, 0), (0.62, 1)), image([0.02, 0.03, 0.06, 0.0], sprite="white",
+                                                    raycastTarget=False)),
+        obj("Title", at(0, 1, (110, -80), (1100, 180), pivot=(0, 1)),
+            text("STUNTLINE", 160, align="MiddleLeft", color=ACCENT, bold=True, shadow=True,
+                 shadowOffset=[5, -7])),
+        obj("Subtitle", at(0, 1, (118, -262), (1100, 70), pivot=(0, 1)),
+            text("Flip it. Land it. Beat the clock.", 46, align="MiddleLeft", color=TEXT, shadow=True)),
+        ui.button("PlayBt", at(1, 0, (-110, 110), (600, 200), pivot=(1, 0)), ACCENT, "PLAY ▶",
+                  [call("Canvas", "SceneLoad", "Loading")], size=88, shadow=20),
+        ui.button("ShowroomBt", at(0, 0, (110, 110), (300, 140), pivot=(0, 0)), BTN, "GARAGE",
+                  [call("Canvas", "SceneLoad", "PlayerLoad")], size=48),
+        ui.button("MapBt", at(0, 0, (440, 110), (300, 140), pivot=(0, 0)), BTN, "MAP",
+                  [call("Canvas", "SceneLoad", "MapLoad")], size=48),
+        unlock_bt,
+        ui.button("SettingsBt", at(1, 1, (-100, -100), (130, 130)), DARK, "⚙", [], size=76),
+        ui.button("AchievementsBt", at(1, 1, (-260, -100), (130, 130)), DARK, "★",
+                  [call("Canvas", "SceneLoad", "OpenAcchivements")], size=72, label_color=GOLD),
+        ui.button("LeaderboardBt", at(1, 1, (-420, -100), (130, 130)), DARK, None,
+                  [call("Canvas", "SceneLoad", "OpenLeaderBoard")], children=[
+                      obj("BarL", rect((0.26, 0.28), (0.38, 0.56)), image(TEXT, radius=4, raycastTarget=False)),
+                      obj("BarM", rect((0.44, 0.28), (0.56, 0.74)), image(GOLD, radius=4, raycastTarget=False)),
+                      obj("BarR", rect((0.62, 0.28), (0.74, 0.48)), image(TEXT, radius=4, raycastTarget=False)),
+                  ]),
+    ])
+    objects = [
+        camera("Main Camera", (0.6, 2.1, -7.2), (3, -4, 0), fov=50),
+        sun((24, -50, 0), 1.2, (1, 0.86, 0.7)),
+    ] + landscape(19) + [
+        obj("Ramp", mesh("Track", [0.56, 0.36, 0.2, 1], depth=2.4, thickness=0.3,
+                         profile=[[0, 0], [3.2, 1.1], [3.6, 1.25], [3.7, 0]]), position=[-2.4, 0, 0.4]),
+        obj("Jump", position=[3.3, 2.2, -0.2], rotation=[0, 108, 0], children=[
+            {"prefab": "prefabs/menus/display_bike.json", "rotation": [-20, 0, 0]},
+        ]),
+        obj("Dust", {"type": "ParticleSystem", "fields": {
+            "startLifetime": [0.8, 1.4], "startSpeed": [0.6, 1.6], "startSize": [0.3, 0.7], "endSize": 2.2,
+            "startColor": [0.78, 0.66, 0.5, 0.55], "endColor": [0.78, 0.66, 0.5, 0], "rateOverTime": 18,
+            "shape": "Sphere", "radius": 0.4, "gravityModifier": -0.02, "simulationSpace": "World"}},
+            position=[1.2, 1.25, 0.4]),
+        music(),
+        canvas,
+        {"prefab": "prefabs/ui/loading_screen.json"},
+    ] + store_objects()
+    return {"format": 1, "name": "Home", "objects": objects}
+
+
+def unlock():
+    ui = Ui("Canvas/Click")
+    cards = []
+    rows = [("Vespa", "VESPA", 1, 10000, "vespa"), ("GhostRider", "GHOST RIDER", 2, 30000, "ghostrider"),
+            ("BatMan", "BATMAN", 3, 50000, "batman")]
+    for i, (field, title, num, price, pic) in enumerate(rows):
+        x = -560 + i * 560
+        cards.append(obj(field + "Card", at(0.5, 0.5, (x, -50), (500, 720)), image(CARD, radius=40, shadow=30),
+                         children=[
+            obj("PictureBack", at(0.5, 1, (0, -36), (420, 236), pivot=(0.5, 1)),
+                image([1, 1, 1, 0.07], radius=30, raycastTarget=False)),
+            obj("Picture", at(0.5, 1, (0, -44), (400, 220), pivot=(0.5, 1)), picture(PICTURES[pic])),
+            obj("Name", at(0.5, 1, (0, -290), (460, 70), pivot=(0.5, 1)), text(title, 52, bold=True, shadow=True)),
+            obj("Price", at(0.5, 1, (0, -356), (460, 50), pivot=(0.5, 1)),
+                text("★ %d" % price, 38, color=GOLD)),
+            obj(field, at(0.5, 1, (0, -428), (420, 40), pivot=(0.5, 1)),
+                {"type": "Slider", "fields": {"interactable": False, "showHandle": False, "maxValue": price,
+                                              "trackColor": [1, 1, 1, 0.14], "fillColor": ACCENT}}),
+            obj(field + "Text", at(0.5, 1, (0, -472), (420, 60), pivot=(0.5, 1)),
+                text("0%", 44, bold=True)),
+            ui.button(field + "Button", at(0.5, 0, (0, 36), (380, 116), pivot=(0.5, 0)), PURPLE, None,
+                      [call("Canvas", "PlayerUnlock", "SelectVehicle", num)], children=[
+                          obj(field + "Bt", fill(), text("Unlock", 50, bold=True, shadow=True)),
+                          obj(field + "BtImg", at(1, 1, (-6, -6), (64, 64)), picture(TICK), active=False),
+                      ]),
+        ]))
+    fields = {
+        "GhostRider": "Canvas/GhostRiderCard/GhostRider", "BatMan": "Canvas/BatManCard/BatMan",
+        "Vespa": "Canvas/VespaCard/Vespa",
+        "GhostRiderText": "Canvas/GhostRiderCard/GhostRiderText", "BatManText": "Canvas/BatManCard/BatManText",
+        "VespaText": "Canvas/VespaCard/VespaText",
+        "GhostRiderBt": "Canvas/GhostRiderCard/GhostRiderButton/GhostRiderBt",
+        "BatManBt": "Canvas/BatManCard/BatManButton/BatManBt",
+        "VespaBt": "Canvas/VespaCard/VespaButton/VespaBt",
+        "GhostRiderBtImg": "Canvas/GhostRiderCard/GhostRiderButton/GhostRiderBtImg",
+        "BatManBtImg": "Canvas/BatManCard/BatManButton/BatManBtImg",
+        "VespaBtImg": "Canvas/VespaCard/VespaButton/VespaBtImg",
+    }
+    canvas = obj("Canvas", *canvas_components({"type": "SceneLoad"}, {"type": "PlayerUnlock", "fields": fields}),
+                 tag="Canvas", children=[
+        click_source(),
+        obj("Shade", fill(), image([0.02, 0.03, 0.06, 0.35], sprite="white", raycastTarget=False)),
+        ui.round_button("HomeBt", 0, 1, (100, -100), 130, DARK, "◀", [call("Canvas", "SceneLoad", "HomeLoad")],
+                        size=60),
+        obj("Title", at(0.5, 1, (0, -100), (1200, 120)), text("UNLOCK VEHICLES", 84, bold=True, shadow=True)),
+        obj("Hint", at(0.5, 1, (0, -172), (1400, 60)),
+            text("Collect stars in the levels to unlock faster rides.", 38, color=MUTED)),
+    ] + cards)
+    objects = [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
+        landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"}] + store_objects()
+    return {"format": 1, "name": "Unlock", "objects": objects}
+
+
+save("home.json", home())
+save("unlock.json", unlock())
+print("home, unlock written")
