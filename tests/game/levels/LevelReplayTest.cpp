@@ -1,0 +1,173 @@
+// Proof that levels 1-3 can be won: each committed recording is replayed by the real game binary, headless,
+// on a fresh data folder, and the printed outcome and the saved record are checked. Recordings cut short
+// must end in the crash or failed path they lead to, with the record untouched.
+
+#include "TempDir.h"
+#include "app/InputRecording.h"
+#include "game/menus/LevelTables.h"
+#include "game/state/SaveStore.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const fs::path& path) {
+    std::string quoted = "'";
+    for (char c : path.string()) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+struct ProcessRun {
+    /// What the game printed on its standard output (the log goes to standard error).
+    std::string out;
+    int status = -1;
+};
+
+ProcessRun Stuntline(const std::string& args) {
+    ProcessRun run;
+    const std::string command = Quote(STUNTLINE_BINARY) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+        run.out += buffer.data();
+    }
+    run.status = pclose(pipe);
+    return run;
+}
+
+fs::path RecordingOf(int level) {
+    return testing_support::TestDataDir() / "recordings" / ("level0" + std::to_string(level) + ".rec");
+}
+
+/// Where a recording is cut: inside its flip (0.3 s into the longest stretch of leaning back), or 1.2 s
+/// before that stretch, on the approach to the jump, so that no flip is done.
+enum class Cut { InTheFlip, BeforeTheFlip };
+
+app::InputRecording CutShort(const app::InputRecording& full, Cut cut) {
+    std::size_t bestStart = 0, bestLength = 0;
+    for (std::size_t i = 0; i < full.steps.size();) {
+        std::size_t j = i;
+        while (j < full.steps.size() && full.steps[j].left) {
+            ++j;
+        }
+        if (j - i > bestLength) {
+            bestStart = i;
+            bestLength = j - i;
+        }
+        i = j > i ? j : i + 1;
+    }
+    constexpr std::size_t kIntoTheFlip = 15, kBeforeTheFlip = 60; // physics steps of 0.02 s
+    app::InputRecording shortened = full;
+    const std::size_t keep = cut == Cut::InTheFlip ? bestStart + kIntoTheFlip : bestStart - kBeforeTheFlip;
+    shortened.steps.resize(std::min(keep, full.steps.size()));
+    return shortened;
+}
+
+/// A fresh data folder holding a fresh record with the tutorial done, written by the game's own save tool.
+class DataFolder {
+public:
+    DataFolder() {
+        const ProcessRun encoded = Stuntline(
+            "savetool encode " + Quote(testing_support::TestDataDir() / "recordings" / "tutorial_done.json") +
+            " " + Quote(m_dir.path() / "Models.bin"));
+        EXPECT_EQ(encoded.status, 0) << encoded.out;
+        fresh = Saved();
+    }
+    const fs::path& path() const { return m_dir.path(); }
+    ProcessRun Replay(int level, const fs::path& recording) const {
+        return Stuntline("--headless --data-dir " + Quote(path()) + " --scene " + std::to_string(level) +
+                         " --play-recording " + Quote(recording));
+    }
+    game::SaveData Saved() const {
+        const game::SaveStore::ReadResult read = game::SaveStore(path() / "Models.bin").Read();
+        EXPECT_EQ(read.status, game::SaveStore::Status::Ok) << read.reason;
+        return read.data;
+    }
+
+    game::SaveData fresh;
+
+private:
+    testing_support::TempDir m_dir;
+};
+
+TEST(LevelReplayTest, EachRecordingWinsItsLevelInTimeWithTheFlipsOnTheMainBike) {
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const DataFolder data;
+        const game::SaveData& fresh = data.fresh;
+        ASSERT_TRUE(fresh.isTutorialComplete);
+        ASSERT_EQ(fresh.levels[static_cast<std::size_t>(level - 1)].PlayerNeed, level <= 2 ? 0 : 4);
+
+        const ProcessRun run = data.Replay(level, RecordingOf(level));
+        EXPECT_EQ(run.out, "level Complete\n");
+        EXPECT_EQ(run.status, 0);
+
+        const game::SaveData saved = data.Saved();
+        const auto index = static_cast<std::size_t>(level - 1);
+        const game::Level& done = saved.levels[index];
+        EXPECT_TRUE(done.completed);
+        EXPECT_TRUE(done.unlocked);
+        EXPECT_GT(done.Time.count(), 0);
+        EXPECT_LE(done.Time, game::LevelTables::TimeNeedLevel[index]);
+        EXPECT_GE(done.Flip, game::LevelTables::FlipNeedLevels[index]);
+        EXPECT_TRUE(done.MainBike);
+        EXPECT_FALSE(done.Vespa || done.GhostRider || done.BatMan);
+        EXPECT_EQ(done.PlayerNeed, 4) << "a completed level no longer asks for a vehicle";
+        // The run passed all three gates: 1000 for the finish, 100 a gate, 50 a flip, all banked.
+        const int runStars = 3 * game::LevelTables::CheckPintStars + done.Flip * game::LevelTables::FlipStars;
+        EXPECT_EQ(done.Stars, game::LevelTables::LevelCompleteStars + runStars);
+        EXPECT_EQ(saved.TotalStars, fresh.TotalStars + game::LevelTables::LevelCompleteStars + runStars);
+        EXPECT_TRUE(saved.levels[index + 1].unlocked);
+        for (std::size_t other = 0; other < saved.levels.size(); ++other) {
+            if (other != index && other != index + 1) {
+                EXPECT_EQ(saved.levels[other], fresh.levels[other]) << "level " << other + 1;
+            }
+        }
+    }
+}
+
+TEST(LevelReplayTest, ARecordingCutShortEndsInTheCrashOrFailureItLeadsTo) {
+    struct Case {
+        int level;
+        Cut cut;
+        const char* outcome;
+    };
+    // A rider let go in the air lands on his back: a gate was passed, so the retry panel. A rider who gives
+    // up the flip still reaches the finish of levels 1 and 3, without the flip they ask for.
+    const Case cases[] = {
+        {1, Cut::InTheFlip, "crash: retry panel shown\n"}, {2, Cut::InTheFlip, "crash: retry panel shown\n"},
+        {3, Cut::InTheFlip, "crash: retry panel shown\n"}, {1, Cut::BeforeTheFlip, "level Failed\n"},
+        {3, Cut::BeforeTheFlip, "level Failed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.cut == Cut::InTheFlip ? " in" : " before") +
+                     " the flip");
+        const DataFolder data;
+        std::string error;
+        const auto full = app::InputRecording::Load(RecordingOf(c.level), error);
+        ASSERT_TRUE(full) << error;
+        const app::InputRecording shortened = CutShort(*full, c.cut);
+        ASSERT_LT(shortened.steps.size(), full->steps.size());
+        const fs::path file = data.path() / "cut.rec";
+        ASSERT_TRUE(shortened.Save(file));
+
+        const ProcessRun run = data.Replay(c.level, file);
+        EXPECT_EQ(run.out, c.outcome);
+        EXPECT_EQ(run.status, 0);
+        const game::SaveData saved = data.Saved();
+        EXPECT_TRUE(saved.levels == data.fresh.levels) << "the record is unchanged";
+        EXPECT_EQ(saved.TotalStars, data.fresh.TotalStars);
+    }
+}
+
+} // namespace
