@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<Image>("Image");
+    registry.Register<RawImage>("RawImage");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");
     registry.Register<PointerEvents>("PointerEvents");

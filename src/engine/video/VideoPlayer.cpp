@@ -1,5 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
+#include "engine/ui/RawImage.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/video/VideoDecoder.h"
@@ -26,6 +28,7 @@ void VideoPlayer::Describe(TypeBuilder<VideoPlayer>& type) {
         .Field("playOnAwake", &VideoPlayer::playOnAwake)
         .Field("isLooping", &VideoPlayer::isLooping)
         .Field("loopPointReached", &VideoPlayer::loopPointReached)
+        .Field("targetTexture", &VideoPlayer::targetTexture)
         .Method("Play", &VideoPlayer::Play)
         .Method("Pause", &VideoPlayer::Pause)
         .Method("Stop", &VideoPlayer::Stop);
@@ -126,6 +129,9 @@ void VideoPlayer::Update() {
     }
     m_time += std::min(static_cast<double>(engine().time().unscaledDeltaTime()), kMaxStep);
     m_decoder->FrameAt(m_time, *m_frame);
+    if (targetTexture) {
+        targetTexture->texture = m_frame;
+    }
     if (!m_decoder->Finished(m_time)) {
         return;
     }

@@ -10,6 +10,9 @@
 #include <string>
 
 namespace engine {
+namespace ui {
+class RawImage;
+}
 
 class VideoDecoder;
 
@@ -25,6 +28,8 @@ public:
     /// Raised when the video reaches its end, each time round when looping. A clip that cannot be played
     /// raises it once instead (at the next Update), so a scene that waits for the end goes on.
     Event loopPointReached;
+    /// Where the frames are shown, a picture element of the interface; none is fine.
+    ui::RawImage* targetTexture = nullptr;
 
     VideoPlayer();
     ~VideoPlayer() override;
