@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasWidth = 1024;
+/// Heights tried in turn; the smallest that holds every glyph is kept (texels).
+constexpr int kAtlasHeights[] = {256, 384, 512, 640, 768, 896, 1024};
 
 /// Next code point of UTF-8 text; malformed bytes give '?'.
 std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
@@ -49,22 +51,46 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float 
         Log::Error("Font: cannot read '" + file.string() + "'");
         return nullptr;
     }
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasSize * kAtlasSize));
+    // Pack first without pixels, so a tight atlas costs one rasterisation of the glyphs.
+    std::vector<unsigned char> coverage;
     std::vector<stbtt_packedchar> packed(kCharCount);
-    stbtt_pack_context pack;
-    if (stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr) == 0) {
-        return nullptr;
-    }
-    const int fitted = stbtt_PackFontRange(&pack, bytes.data(), 0, bakePixelHeight, kFirstChar, kCharCount,
-                                           packed.data());
-    stbtt_PackEnd(&pack);
-    if (fitted == 0) {
-        Log::Warning("Font: '" + file.string() + "' did not fit its atlas; some glyphs are missing");
+    std::vector<stbrp_rect> rects(kCharCount);
+    int atlasHeight = 0;
+    for (int height : kAtlasHeights) {
+        stbtt_pack_context pack;
+        if (stbtt_PackBegin(&pack, nullptr, kAtlasWidth, height, 0, 2, nullptr) == 0) {
+            return nullptr;
+        }
+        stbtt_pack_range range{};
+        range.font_size = bakePixelHeight;
+        range.first_unicode_codepoint_in_range = kFirstChar;
+        range.num_chars = kCharCount;
+        range.chardata_for_range = packed.data();
+        const int count = stbtt_PackFontRangesGatherRects(&pack, &info, &range, 1, rects.data());
+        stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
+        bool all = true;
+        for (int i = 0; i < count; ++i) {
+            all = all && rects[static_cast<std::size_t>(i)].was_packed != 0;
+        }
+        const bool last = height == kAtlasHeights[std::size(kAtlasHeights) - 1];
+        if (all || last) {
+            if (!all) {
+                Log::Warning("Font: '" + file.string() + "' did not fit its atlas; some glyphs are missing");
+            }
+            coverage.assign(static_cast<std::size_t>(kAtlasWidth * height), 0);
+            pack.pixels = coverage.data();
+            stbtt_PackFontRangesRenderIntoRects(&pack, &info, &range, 1, rects.data());
+            stbtt_PackEnd(&pack);
+            atlasHeight = height;
+            break;
+        }
+        stbtt_PackEnd(&pack);
     }
 
     std::shared_ptr<Font> font(new Font());
     auto atlas = std::make_shared<Image>();
-    atlas->width = atlas->height = kAtlasSize;
+    atlas->width = kAtlasWidth;
+    atlas->height = atlasHeight;
     atlas->rgba.resize(coverage.size() * 4);
     for (std::size_t p = 0; p < coverage.size(); ++p) {
         atlas->rgba[p * 4 + 0] = atlas->rgba[p * 4 + 1] = atlas->rgba[p * 4 + 2] = 255;
@@ -83,7 +109,7 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float 
     for (int c = 0; c < kCharCount; ++c) {
         float x = 0.0f, y = 0.0f;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(packed.data(), kAtlasSize, kAtlasSize, c, &x, &y, &q, 0);
+        stbtt_GetPackedQuad(packed.data(), kAtlasWidth, atlasHeight, c, &x, &y, &q, 0);
         font->m_glyphs[static_cast<std::size_t>(c)] = {q.x0 * inv, q.y0 * inv, q.x1 * inv, q.y1 * inv,
                                                        q.s0,       q.t0,       q.s1,       q.t1,
                                                        x * inv};

@@ -12,6 +12,10 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,12 +40,32 @@ struct GlRenderer::Impl {
     gl::GlShadowMap shadowMap;
     gl::GlRenderTarget target;
     std::vector<const CameraItem*> cameras;
+    /// A later depth-only camera blends over an earlier one by the alpha of its image.
+    bool camerasNeedAlpha = false;
 };
 
 namespace {
 
 float Encode(float linear) {
     return std::pow(std::clamp(linear, 0.0f, 1.0f), 1.0f / 2.2f);
+}
+
+/// A software rasteriser allocates megabytes of command memory per frame and frees it again; by default
+/// the C library hands freed memory back to the system at once, so every frame page-faults it back in
+/// (some 400 faults a frame at the top level here, on the thread that feeds the rasteriser). Up to 64 MiB
+/// of pieces under 4 MiB are kept for reuse instead; larger buffers (render targets) still go back.
+void KeepFrameMemory(const std::string& rendererName) {
+#if defined(__GLIBC__)
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (rendererName.find(software) != std::string::npos) {
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);
+            mallopt(M_MMAP_THRESHOLD, 4 << 20);
+            return;
+        }
+    }
+#else
+    (void)rendererName;
+#endif
 }
 
 /// The smallest offered count at or above the request (others can be emulated, and slow), else the largest.
@@ -109,6 +133,7 @@ bool GlRenderer::Init() {
         Log::Error("GlRenderer: shaders failed; drawing is not possible with this context");
         return false;
     }
+    KeepFrameMemory(s.window.rendererName());
     Log::Info("GlRenderer: " + s.window.rendererName() + ", up to " + std::to_string(s.maxSamples) + " samples");
     return true;
 }
@@ -167,6 +192,11 @@ void GlRenderer::Render() {
     if (!s.cameras.empty()) {
         s.scenePass.Collect(scene(), s.meshes, s.textures);
     }
+    // One answer for every camera, so cameras sharing the target never make it change format.
+    s.camerasNeedAlpha = false;
+    for (std::size_t i = 1; i < s.cameras.size(); ++i) {
+        s.camerasNeedAlpha = s.camerasNeedAlpha || s.cameras[i]->clear == CameraClear::DepthOnly;
+    }
     for (std::size_t i = 0; i < s.cameras.size(); ++i) {
         RenderCamera(*s.cameras[i], i == 0, outW, outH);
     }
@@ -188,8 +218,21 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
                                    aspect, camera.nearClip, camera.farClip);
     frame.frustum = Frustum::FromMatrix(frame.view.viewProjection);
     frame.exposure = look.postProcess.exposure;
+    frame.vertexLighting = pipeline.vertexLighting;
+    float scale = std::clamp(pipeline.renderScale, 0.25f, 2.0f);
+    if (camera.allowDynamicResolution) {
+        scale *= dynamicResolutionScale();
+    }
+    const int sceneW =
+        std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionWidth()) * scale)));
+    const int sceneH =
+        std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionHeight()) * scale)));
+    frame.pixelsPerMetre = static_cast<float>(sceneH) * 0.5f /
+                           std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    frame.lodErrorPixels = std::max(pipeline.lodErrorPixels, 0.0f);
 
-    // The first directional light is the sun; the nearest point lights are shaded.
+    // The first directional light is the sun. Up to eight point lights, nearest first, are candidates; each
+    // part is shaded by the first few of them that reach it.
     const LightItem* sun = nullptr;
     std::vector<std::pair<float, const LightItem*>> points;
     for (const LightItem* light : scene().lights()) {
@@ -210,7 +253,8 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
         frame.sunColor = Vector3(sun->color) * std::max(sun->intensity, 0.0f);
     }
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    frame.pointCount = std::min({static_cast<int>(points.size()), std::clamp(pipeline.maxPointLights, 0, 8)});
+    frame.pointLimit = std::clamp(pipeline.maxPointLights, 0, 8);
+    frame.pointCount = frame.pointLimit > 0 ? std::min(static_cast<int>(points.size()), 8) : 0;
     for (int i = 0; i < frame.pointCount; ++i) {
         const LightItem& light = *points[static_cast<std::size_t>(i)].second;
         frame.pointPosition[i] = light.transform->position();
@@ -227,10 +271,17 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
+        // Only faces towards the light can cast: the light's view is not mirrored, so they wind
+        // counter-clockwise.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        s.scenePass.DrawShadows(frame.lightViewProjection, m_stats);
+        // Shadow edges are soft, so casters may be coarser than what the camera sees.
+        s.scenePass.DrawShadows(frame.lightViewProjection,
+                                1.0f / std::max(s.shadowMap.texelWorldSize(), 1e-6f),
+                                std::max(frame.lodErrorPixels * 4.0f, 2.0f), m_stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
         // Texture lookups in [0, 1] instead of clip space.
         const Matrix4 bias = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
@@ -242,20 +293,19 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
         frame.shadowDistance = distance;
     }
 
-    float scale = std::clamp(pipeline.renderScale, 0.25f, 2.0f);
-    if (camera.allowDynamicResolution) {
-        scale *= dynamicResolutionScale();
-    }
-    const int sceneW = std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionWidth()) * scale)));
-    const int sceneH = std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionHeight()) * scale)));
     const bool hdr = pipeline.supportsHDR && s.hdrSupported;
     const int samples = ClampSamples(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
     const bool post = camera.postProcessing;
     const int bloomLevels = post && look.postProcess.bloomActive ? std::max(pipeline.bloomIterations, 0) : 0;
     bool direct = !hdr && samples == 0 && sceneW == outW && sceneH == outH && bloomLevels == 0;
-    if (!direct && !s.target.Ensure(sceneW, sceneH, samples, hdr)) {
+    // At the output's size the composite resolves the samples itself, saving a full-size copy (GLSL ES 3.00
+    // cannot read multisampled textures).
+    const bool readSamples = !s.es && samples > 0 && sceneW == outW && sceneH == outH;
+    if (!direct && !s.target.Ensure(sceneW, sceneH, samples, hdr, readSamples, s.camerasNeedAlpha) &&
+        !(readSamples && s.target.Ensure(sceneW, sceneH, samples, hdr, false, s.camerasNeedAlpha))) {
         direct = true;
     }
+    frame.ditherSky = !direct && s.target.packed();
     const bool linear = !direct && hdr;
     frame.outputMode = linear ? 0 : (post && look.postProcess.tonemapping ? 1 : 2);
 
@@ -278,11 +328,12 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
             glClearColor(Encode(c.r), Encode(c.g), Encode(c.b), 1.0f);
         }
         clearBits |= GL_COLOR_BUFFER_BIT;
-    } else if (!direct) {
+    } else if (!direct && camera.clear == CameraClear::DepthOnly) {
         // Alpha 0 where nothing is drawn lets a depth-only camera blend over earlier ones.
-        glClearColor(0.0f, 0.0f, 0.0f, camera.clear == CameraClear::DepthOnly ? 0.0f : 1.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         clearBits |= GL_COLOR_BUFFER_BIT;
     }
+    // A sky camera needs no colour clear: the sky fills every pixel the geometry leaves.
     glDepthMask(GL_TRUE);
     glClear(clearBits);
     glEnable(GL_DEPTH_TEST);
@@ -299,17 +350,19 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     glFrontFace(GL_CCW);
 
     if (!direct) {
-        s.target.Resolve();
+        if (!s.target.sampleTexture()) {
+            s.target.Resolve();
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::CompositeOptions options;
         options.mode = hdr ? (post && look.postProcess.tonemapping ? 0 : 1) : 2;
         options.bloomIterations = bloomLevels;
         options.vignette = post;
         options.blendOver = !first && camera.clear == CameraClear::DepthOnly;
+        options.readSamples = s.target.sampleTexture() != 0;
         options.outputWidth = outW;
         options.outputHeight = outH;
-        s.post.Run(s.target, look.postProcess, options);
-        m_stats.drawCalls += 1 + 2 * bloomLevels;
+        m_stats.drawCalls += s.post.Run(s.target, look.postProcess, options);
     }
 }
 

@@ -7,6 +7,12 @@
 #include <sstream>
 
 namespace engine {
+namespace {
+
+/// Fewer segments than this no longer read as round.
+constexpr int kMinLodSegments = 6;
+
+} // namespace
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
     type.Field("mesh", &MeshRenderer::mesh)
@@ -32,6 +38,9 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
 void MeshRenderer::SetModel(ModelRef newModel) {
     m_customModel = newModel != nullptr;
     m_item.model = std::move(newModel);
+    m_item.roundRadius = 0.0f;
+    m_item.segments = 0;
+    m_item.lods.clear();
     if (!m_customModel) {
         Rebuild();
     }
@@ -42,8 +51,32 @@ void MeshRenderer::Rebuild() {
     m_item.model = BuildModel();
 }
 
+void MeshRenderer::BuildLods(int seg, const std::function<MeshData(int)>& build,
+                             const std::string& keyPrefix) {
+    m_item.roundRadius = std::max(radius, 0.0f);
+    m_item.segments = seg;
+    Renderer* r = renderer();
+    if (!r || r->isNull()) {
+        return;
+    }
+    // Each step about 0.7 of the last: the outline's error grows about twofold per step.
+    for (float factor : {0.7f, 0.5f, 0.35f, 0.25f}) {
+        const int coarse =
+            std::max(static_cast<int>(std::lround(static_cast<float>(seg) * factor)), kMinLodSegments);
+        if (coarse >= (m_item.lods.empty() ? seg : m_item.lods.back().segments)) {
+            continue;
+        }
+        const std::string key = keyPrefix + std::to_string(coarse);
+        m_item.lods.push_back(
+            {r->assets().Model(key, [&] { return MakeModel(build(coarse), key); }), coarse});
+    }
+}
+
 ModelRef MeshRenderer::BuildModel() {
     m_builtShape = CurrentShape();
+    m_item.roundRadius = 0.0f;
+    m_item.segments = 0;
+    m_item.lods.clear();
     Renderer* r = renderer();
     const int seg = std::clamp(segments, 3, 256);
     std::ostringstream key;
@@ -53,18 +86,32 @@ ModelRef MeshRenderer::BuildModel() {
         key << "Box " << size.x << ' ' << size.y << ' ' << size.z;
         build = [s = size] { return MeshBuilder::Box(s); };
         break;
-    case MeshShape::Sphere:
-        key << "Sphere " << radius << ' ' << seg;
-        build = [rad = radius, seg] { return MeshBuilder::Sphere(rad, seg, std::max(seg * 2 / 3, 4)); };
+    case MeshShape::Sphere: {
+        key << "Sphere " << radius << ' ';
+        auto sphere = [rad = radius](int n) { return MeshBuilder::Sphere(rad, n, std::max(n * 2 / 3, 4)); };
+        BuildLods(seg, sphere, key.str());
+        key << seg;
+        build = [sphere, seg] { return sphere(seg); };
         break;
-    case MeshShape::Cylinder:
-        key << "Cylinder " << radius << ' ' << height << ' ' << seg;
-        build = [rad = radius, h = height, seg] { return MeshBuilder::Cylinder(rad, h, seg); };
+    }
+    case MeshShape::Cylinder: {
+        key << "Cylinder " << radius << ' ' << height << ' ';
+        auto cylinder = [rad = radius, h = height](int n) { return MeshBuilder::Cylinder(rad, h, n); };
+        BuildLods(seg, cylinder, key.str());
+        key << seg;
+        build = [cylinder, seg] { return cylinder(seg); };
         break;
-    case MeshShape::Capsule:
-        key << "Capsule " << radius << ' ' << height << ' ' << seg;
-        build = [rad = radius, h = height, seg] { return MeshBuilder::Capsule(rad, h, seg, std::max(seg * 2 / 3, 4)); };
+    }
+    case MeshShape::Capsule: {
+        key << "Capsule " << radius << ' ' << height << ' ';
+        auto capsule = [rad = radius, h = height](int n) {
+            return MeshBuilder::Capsule(rad, h, n, std::max(n * 2 / 3, 4));
+        };
+        BuildLods(seg, capsule, key.str());
+        key << seg;
+        build = [capsule, seg] { return capsule(seg); };
         break;
+    }
     case MeshShape::Track: {
         TrackProfile track;
         track.points = profile;

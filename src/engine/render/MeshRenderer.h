@@ -5,6 +5,7 @@
 #include "engine/render/RenderEnums.h"
 #include "engine/render/RendererComponent.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ private:
     };
     Shape CurrentShape() const { return {mesh, size, radius, height, depth, thickness, segments, profile, model}; }
     ModelRef BuildModel();
+    /// Coarser versions of a round shape for the renderer to draw when it is small on screen.
+    void BuildLods(int segments, const std::function<MeshData(int)>& build, const std::string& keyPrefix);
 
     MeshItem m_item;
     ImageRef m_texture;

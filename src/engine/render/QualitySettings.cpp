@@ -23,18 +23,21 @@ RenderPipelineSettings QualitySettings::Preset(int level) {
         float particles;
         int pointLights;
         int bloom;
+        float lodError;
+        bool vertexLighting;
     };
-    // Cheap levels draw smaller, without shadows and with fewer particles; HDR starts at High, as the
-    // game's own start-up step expects.
+    // Each level costs clearly less than the one above on a software rasteriser, where every pixel, sample,
+    // pass and small triangle counts. The cheap levels draw smaller, light per vertex, have no shadows and
+    // show round shapes with fewer segments; HDR starts at High, as the game's own start-up step expects.
     static constexpr Row kRows[kLevelCount] = {
-        {"VeryLow", 0, false, 0.5f, 0, 25.0f, false, 0.25f, 1, 0},
-        {"Low", 0, false, 0.6f, 512, 25.0f, false, 0.4f, 1, 2},
-        {"Medium", 0, false, 0.75f, 1024, 30.0f, false, 0.6f, 2, 3},
-        {"High", 2, true, 0.85f, 1024, 35.0f, false, 0.75f, 2, 4},
-        {"VeryHigh", 2, true, 1.0f, 2048, 40.0f, true, 0.85f, 4, 4},
-        {"Ultra", 4, true, 1.0f, 2048, 45.0f, true, 1.0f, 4, 5},
-        {"UltraHigh", 4, true, 1.0f, 2048, 50.0f, true, 1.0f, 8, 5},
-        {"Extream", 8, true, 1.0f, 2048, 50.0f, true, 1.0f, 8, 5},
+        {"VeryLow", 0, false, 0.5f, 0, 25.0f, false, 0.25f, 0, 0, 1.0f, true},
+        {"Low", 0, false, 0.6f, 0, 25.0f, false, 0.4f, 1, 0, 0.9f, true},
+        {"Medium", 0, false, 0.75f, 512, 30.0f, false, 0.6f, 2, 2, 0.75f, true},
+        {"High", 0, true, 0.85f, 1024, 35.0f, false, 0.75f, 2, 3, 0.6f, false},
+        {"VeryHigh", 2, true, 1.0f, 1024, 40.0f, true, 0.85f, 4, 3, 0.5f, false},
+        {"Ultra", 4, true, 1.0f, 1024, 45.0f, true, 1.0f, 4, 4, 0.5f, false},
+        {"UltraHigh", 4, true, 1.0f, 1536, 50.0f, true, 1.0f, 8, 4, 0.4f, false},
+        {"Extream", 8, true, 1.0f, 2048, 50.0f, true, 1.0f, 8, 5, 0.35f, false},
     };
     const Row& row = kRows[Clamp(level)];
     RenderPipelineSettings s;
@@ -48,6 +51,8 @@ RenderPipelineSettings QualitySettings::Preset(int level) {
     s.particleScale = row.particles;
     s.maxPointLights = row.pointLights;
     s.bloomIterations = row.bloom;
+    s.lodErrorPixels = row.lodError;
+    s.vertexLighting = row.vertexLighting;
     return s;
 }
 

@@ -23,10 +23,16 @@ struct RenderPipelineSettings {
     bool softShadows = false;
     /// Fraction of each particle system's emission and maximum count, 0..1.
     float particleScale = 1.0f;
-    /// Point lights shaded per pixel (the nearest to the camera win), 0..8.
+    /// Point lights shaded (the nearest to the camera win), 0..8.
     int maxPointLights = 4;
+    /// Lights surfaces per vertex instead of per pixel (shadows stay per pixel): far fewer operations per
+    /// pixel, softer highlights.
+    bool vertexLighting = false;
     /// Blur levels of the bloom; 0 turns bloom off at this level.
     int bloomIterations = 4;
+    /// How far, in pixels, the outline of a small or distant round shape may stray from a circle before a
+    /// version with more segments is drawn; 0 always draws the full detail.
+    float lodErrorPixels = 0.5f;
 };
 
 /// Eight quality levels 0..7 (VeryLow … Extream), each with its own settings object, and the current level.

@@ -13,10 +13,23 @@ namespace engine {
 
 class Transform;
 
+/// A version of a round shape's model with fewer segments.
+struct MeshLod {
+    ModelRef model;
+    /// Segments round the shape's axis.
+    int segments = 0;
+};
+
 /// A model placed by a transform. Owned by its component, which registers it while enabled.
 struct MeshItem {
     const Transform* transform = nullptr;
     ModelRef model;
+    /// Round shapes (sphere, cylinder, capsule): the radius round the axis in local metres, the segments of
+    /// `model` and coarser versions, finest first. The renderer draws the coarsest whose outline still
+    /// looks round at the size it covers on screen. Zero / empty: always `model`.
+    float roundRadius = 0.0f;
+    int segments = 0;
+    std::vector<MeshLod> lods;
     /// Multiplies each part's colour; emission adds to the part's.
     Material material;
     bool castShadows = true;

@@ -1,20 +1,36 @@
+#include "engine/render/GlRenderer.h"
+
+#include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 
-#include "TempDir.h"
-
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
+
+/// Holds one hidden GL context for the whole run, never released: the GL driver then stays loaded to the
+/// end, and LeakSanitizer does not report the driver's own caches as leaks once the driver is unloaded.
+class KeepGlDriverLoaded : public ::testing::Environment {
+public:
+    void SetUp() override {
+        platform::WindowSettings settings;
+        settings.hidden = true;
+        settings.width = 16;
+        settings.height = 16;
+        static platform::Window* window = platform::Window::Create(settings).release();
+        (void)window;
+    }
+};
+const auto* const kKeepGlDriverLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
 
 struct Rgb {
     int r, g, b;
@@ -132,6 +148,7 @@ TEST_F(GlRendererTest, ColourFogAndShadowsFollowRunTimeChanges) {
 }
 
 TEST_F(GlRendererTest, EveryQualityLevelDrawsTheSameScene) {
+    LogCapture log;
     for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
         SCOPED_TRACE(level);
         m_renderer->quality().SetQualityLevel(level);
@@ -143,6 +160,88 @@ TEST_F(GlRendererTest, EveryQualityLevelDrawsTheSameScene) {
         EXPECT_GT(top.r, top.b + 80);
         EXPECT_GT(Pixel(image, 160, 2).b, 100);
     }
+    // Every shader variant the levels need compiled.
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+}
+
+TEST_F(GlRendererTest, MultisamplingBelowTheOutputSizeStillDrawsAndBlooms) {
+    // Smaller than the output, the samples are resolved before post-processing reads them.
+    RenderPipelineSettings& s = m_renderer->quality().levelSettings(7);
+    s.renderScale = 0.5f;
+    const Image image = Frame();
+    EXPECT_EQ(m_renderer->stats().sceneWidth, 160);
+    const Rgb top = At(image, {0, 2, 0});
+    EXPECT_GT(top.r, 100);
+    EXPECT_GT(top.r, top.b + 80);
+    EXPECT_GT(Pixel(image, 160, 2).b, 100);
+}
+
+TEST_F(GlRendererTest, RoundShapesLoseSegmentsOnlyWhenSmallOnScreen) {
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        m_renderer->quality().levelSettings(level).shadowResolution = 0;
+    }
+    GameObject& ball = m_engine->CreateGameObject("Ball");
+    auto* sphere = ball.AddComponent<MeshRenderer>();
+    sphere->mesh = MeshShape::Sphere;
+    sphere->radius = 1.0f;
+    sphere->segments = 32;
+    auto trianglesWithBallAt = [&](const Vector3& position) {
+        ball.transform().SetPosition(position);
+        m_engine->RunFrames(1);
+        return m_renderer->stats().triangles;
+    };
+    ball.SetActive(false);
+    m_engine->RunFrames(1);
+    const int without = m_renderer->stats().triangles;
+    ball.SetActive(true);
+    const int full = 32 * (32 * 2 / 3) * 2;
+    // Five metres away the ball is some 60 pixels across; at 300 metres, one.
+    const int near = trianglesWithBallAt({0, 2.5f, -5}) - without;
+    const int far = trianglesWithBallAt({3, 1, 300}) - without;
+    EXPECT_LE(near, full);
+    EXPECT_GT(far, 0);
+    EXPECT_GT(near, far * 4) << "more segments as it comes closer";
+    EXPECT_LT(far * 4, full);
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        m_renderer->quality().levelSettings(level).lodErrorPixels = 0.0f;
+    }
+    EXPECT_EQ(trianglesWithBallAt({3, 1, 300}) - without, full) << "no error allowed: full detail";
+}
+
+TEST_F(GlRendererTest, EachPartIsLitByThePointLightsThatReachIt) {
+    m_renderer->quality().levelSettings(7).maxPointLights = 1;
+    // No glow from one box's light over the other.
+    m_renderer->settings().postProcess.bloomActive = false;
+    m_box->transform().SetPosition({-3, 1, 0});
+    m_box->color = Color(0.7f, 0.7f, 0.7f, 1);
+    GameObject& other = m_engine->CreateGameObject("Other");
+    other.transform().SetPosition({3, 1, 0});
+    auto* otherBox = other.AddComponent<MeshRenderer>();
+    otherBox->size = {2, 2, 2};
+    otherBox->color = Color(0.7f, 0.7f, 0.7f, 1);
+    const Image unlit = Frame();
+    // Each lamp sits in front of its own box, out of reach of the other one.
+    auto lamp = [&](const char* name, const Vector3& at, const Color& color) {
+        GameObject& object = m_engine->CreateGameObject(name);
+        object.transform().SetPosition(at);
+        auto* light = object.AddComponent<Light>();
+        light->type = LightType::Point;
+        light->color = color;
+        light->intensity = 6.0f;
+        light->range = 2.5f;
+    };
+    lamp("Red", {-3, 1, -1.6f}, Color(1, 0, 0, 1));
+    lamp("Green", {3, 1, -1.6f}, Color(0, 1, 0, 1));
+    const Image lit = Frame();
+    const Rgb leftBefore = At(unlit, {-3, 1, -1}), leftAfter = At(lit, {-3, 1, -1});
+    const Rgb rightBefore = At(unlit, {3, 1, -1}), rightAfter = At(lit, {3, 1, -1});
+    // One light per part is enough for both boxes, since each part gets its own nearest lights.
+    EXPECT_GT(leftAfter.r, leftBefore.r + 25);
+    EXPECT_LE(std::abs(leftAfter.g - leftBefore.g), 3);
+    EXPECT_GT(rightAfter.g, rightBefore.g + 25);
+    EXPECT_LE(std::abs(rightAfter.r - rightBefore.r), 3);
 }
 
 TEST_F(GlRendererTest, PostProcessingOffAndSolidClearStillDraw) {
@@ -202,6 +301,59 @@ TEST_F(GlRendererTest, TextParticlesAndScreenshotsWork) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->width, 320);
     EXPECT_EQ(loaded->rgba, image.rgba);
+}
+
+TEST(GlRendererEsTest, EveryQualityLevelDrawsWithGlslEs300) {
+    platform::WindowSettings settings;
+    settings.hidden = true;
+    settings.width = 160;
+    settings.height = 90;
+    settings.api = platform::GraphicsApi::OpenGLES30;
+    auto window = platform::Window::Create(settings);
+    if (!window) {
+        GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
+    }
+    testing_support::TempDir dir;
+    EngineConfig config;
+    config.dataDir = dir.path();
+    config.headless = true;
+    Engine engine(config);
+    auto& renderer = engine.AddSubsystem<GlRenderer>(*window);
+    ASSERT_TRUE(renderer.valid());
+    GameObject& cameraObject = engine.CreateGameObject("Main Camera");
+    cameraObject.transform().SetPosition({0, 4, -10});
+    cameraObject.transform().SetEulerAngles({15, 0, 0});
+    cameraObject.AddComponent<Camera>();
+    engine.CreateGameObject("Sun").AddComponent<Light>();
+    GameObject& lamp = engine.CreateGameObject("Lamp");
+    lamp.transform().SetPosition({0, 3, -1});
+    lamp.AddComponent<Light>()->type = LightType::Point;
+    auto* ground = engine.CreateGameObject("Ground").AddComponent<MeshRenderer>();
+    ground->size = {40, 1, 40};
+    auto* ball = engine.CreateGameObject("Ball").AddComponent<MeshRenderer>();
+    ball->mesh = MeshShape::Sphere;
+    ball->emission = Color(4, 4, 4, 1);
+    GameObject& sparks = engine.CreateGameObject("Sparks");
+    sparks.AddComponent<ParticleSystem>()->additive = true;
+    engine.CreateGameObject("Dust").AddComponent<ParticleSystem>();
+    renderer.settings().fog.enabled = true;
+    DrawList2D overlay;
+    overlay.AddQuad({0, 0, 40, 10}, Color(1, 0, 0, 1));
+    renderer.SetOverlay(&overlay);
+    LogCapture log;
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        renderer.quality().SetQualityLevel(level);
+        engine.RunFrames(2);
+        Image image;
+        ASSERT_TRUE(renderer.ReadFrame(image));
+        const std::size_t top = (2u * 160u + 80u) * 4u;
+        EXPECT_GT(image.rgba[top + 2], image.rgba[top]) << "sky at the top";
+    }
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    engine.Shutdown();
 }
 
 TEST(GlRendererEsTest, ShadersCompileAsGlslEs300) {

@@ -21,11 +21,21 @@ TEST(QualitySettingsTest, EightNamedLevelsGetCheaperTowardsZero) {
             EXPECT_GE(s.shadowResolution, below.shadowResolution);
             EXPECT_GE(s.particleScale, below.particleScale);
             EXPECT_GE(s.msaaSampleCount, below.msaaSampleCount);
+            EXPECT_GE(s.shadowDistance, below.shadowDistance);
+            EXPECT_GE(s.maxPointLights, below.maxPointLights);
+            EXPECT_GE(s.bloomIterations, below.bloomIterations);
+            EXPECT_LE(s.lodErrorPixels, below.lodErrorPixels);
+            EXPECT_TRUE(below.vertexLighting || !s.vertexLighting) << "per-pixel light stops below";
+            EXPECT_TRUE(s.softShadows || !below.softShadows);
         }
     }
     EXPECT_EQ(quality.levelSettings(0).shadowResolution, 0);
     EXPECT_EQ(quality.levelSettings(0).msaaSampleCount, 0);
     EXPECT_LT(quality.levelSettings(0).particleScale, quality.levelSettings(7).particleScale);
+    // The top level is the richest: per-pixel light, soft shadows, round shapes closest to round.
+    EXPECT_FALSE(quality.levelSettings(7).vertexLighting);
+    EXPECT_TRUE(quality.levelSettings(7).softShadows);
+    EXPECT_GT(quality.levelSettings(0).lodErrorPixels, quality.levelSettings(7).lodErrorPixels);
 }
 
 TEST(QualitySettingsTest, LevelChangesPickTheLevelsOwnSettingsObject) {

@@ -4,6 +4,15 @@
 #include <cmath>
 
 namespace engine::gl {
+namespace {
+
+std::string OverlayDefines(std::uint32_t textured) {
+    return "#define TEXTURED " + std::to_string(textured) + "\n";
+}
+
+} // namespace
+
+GlOverlayPass::GlOverlayPass() : m_programs(kOverlayShader, OverlayDefines) {}
 
 GlOverlayPass::~GlOverlayPass() {
     glDeleteVertexArrays(1, &m_vao);
@@ -12,7 +21,8 @@ GlOverlayPass::~GlOverlayPass() {
 }
 
 bool GlOverlayPass::Init(bool es) {
-    if (!m_program.Build(kOverlayShader, es)) {
+    m_programs.SetEs(es);
+    if (!m_programs.Compiles(0) || !m_programs.Compiles(1)) {
         return false;
     }
     glGenVertexArrays(1, &m_vao);
@@ -43,9 +53,15 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
-    m_program.Use();
-    m_program.Set("u_screenSize", Vector2(static_cast<float>(width), static_cast<float>(height)));
-    m_program.Set("u_texture", 0);
+    GlProgram* programs[2] = {m_programs.Get(0), m_programs.Get(1)};
+    for (GlProgram* program : programs) {
+        if (program) {
+            program->Use();
+            program->Set("u_screenSize", Vector2(static_cast<float>(width), static_cast<float>(height)));
+            program->Set("u_texture", 0);
+        }
+    }
+    GlProgram* current = nullptr;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -70,7 +86,16 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, textures.Get(command.image, false));
+        const GLuint texture = textures.Get(command.image, false);
+        GlProgram* program = programs[texture != textures.white() ? 1 : 0];
+        if (!program) {
+            continue;
+        }
+        if (program != current) {
+            current = program;
+            program->Use();
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
         ++calls;

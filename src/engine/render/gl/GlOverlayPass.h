@@ -9,7 +9,7 @@ namespace engine::gl {
 /// Draws a DrawList2D over the finished image: pixels from the top-left, clip rectangles as scissor.
 class GlOverlayPass {
 public:
-    GlOverlayPass() = default;
+    GlOverlayPass();
     ~GlOverlayPass();
     GlOverlayPass(const GlOverlayPass&) = delete;
     GlOverlayPass& operator=(const GlOverlayPass&) = delete;
@@ -19,7 +19,8 @@ public:
     int Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures);
 
 private:
-    GlProgram m_program;
+    /// Keyed by whether commands sample an image.
+    GlProgramVariants m_programs;
     GLuint m_vao = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;

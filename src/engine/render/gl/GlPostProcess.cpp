@@ -3,6 +3,34 @@
 #include <algorithm>
 
 namespace engine::gl {
+namespace {
+
+// Prefilter keys: bit 0 decode, bits 4-7 samples read.
+std::uint32_t PrefilterKey(bool decode, int samples) {
+    return (decode ? 1u : 0u) | (static_cast<std::uint32_t>(samples) << 4);
+}
+
+std::string PrefilterDefines(std::uint32_t key) {
+    return "#define DECODE " + std::to_string(key & 1u) + "\n#define SAMPLES " + std::to_string(key >> 4) +
+           "\n";
+}
+
+// Composite keys: bits 0-1 mode, bit 2 bloom, bit 3 vignette, bits 4-7 samples read.
+std::uint32_t CompositeKey(int mode, bool bloom, bool vignette, int samples) {
+    return static_cast<std::uint32_t>(mode) | (bloom ? 4u : 0u) | (vignette ? 8u : 0u) |
+           (static_cast<std::uint32_t>(samples) << 4);
+}
+
+std::string CompositeDefines(std::uint32_t key) {
+    return "#define MODE " + std::to_string(key & 3u) + "\n#define BLOOM " + std::to_string((key >> 2) & 1u) +
+           "\n#define VIGNETTE " + std::to_string((key >> 3) & 1u) + "\n#define SAMPLES " +
+           std::to_string(key >> 4) + "\n";
+}
+
+} // namespace
+
+GlPostProcess::GlPostProcess()
+    : m_prefilter(kBloomPrefilterShader, PrefilterDefines), m_composite(kCompositeShader, CompositeDefines) {}
 
 GlPostProcess::~GlPostProcess() {
     for (GlColorBuffer& b : m_chain) {
@@ -12,8 +40,12 @@ GlPostProcess::~GlPostProcess() {
 }
 
 bool GlPostProcess::Init(bool es) {
-    if (!m_prefilter.Build(kBloomPrefilterShader, es) || !m_down.Build(kBloomDownShader, es) ||
-        !m_up.Build(kBloomUpShader, es) || !m_composite.Build(kCompositeShader, es)) {
+    m_prefilter.SetEs(es);
+    m_composite.SetEs(es);
+    if (!m_prefilter.Compiles(PrefilterKey(false, 0)) || !m_prefilter.Compiles(PrefilterKey(true, 0)) ||
+        !m_down.Build(kBloomDownShader, es) || !m_up.Build(kBloomUpShader, es) ||
+        !m_composite.Compiles(CompositeKey(0, true, true, 0)) ||
+        !m_composite.Compiles(CompositeKey(2, true, false, 0))) {
         return false;
     }
     glGenVertexArrays(1, &m_vao);
@@ -21,8 +53,9 @@ bool GlPostProcess::Init(bool es) {
 }
 
 void GlPostProcess::EnsureChain(int width, int height, int levels, bool hdr) {
+    const int baseW = std::max(width / 4, 1), baseH = std::max(height / 4, 1);
     const bool same = static_cast<int>(m_chain.size()) == levels && hdr == m_chainHdr && !m_chain.empty() &&
-                      m_chain[0].width == std::max(width / 2, 1) && m_chain[0].height == std::max(height / 2, 1);
+                      m_chain[0].width == baseW && m_chain[0].height == baseH;
     if (same) {
         return;
     }
@@ -31,33 +64,47 @@ void GlPostProcess::EnsureChain(int width, int height, int levels, bool hdr) {
     }
     m_chain.clear();
     m_chainHdr = hdr;
-    int w = width, h = height;
+    int w = baseW, h = baseH;
     for (int i = 0; i < levels; ++i) {
+        m_chain.push_back(CreateColorBuffer(w, h, hdr));
         w = std::max(w / 2, 1);
         h = std::max(h / 2, 1);
-        m_chain.push_back(CreateColorBuffer(w, h, hdr));
     }
 }
 
-void GlPostProcess::Bloom(const GlRenderTarget& scene, const PostProcessProfile& profile, int levels) {
+void GlPostProcess::Bloom(const GlRenderTarget& scene, const PostProcessProfile& profile, int levels,
+                          bool readSamples) {
     EnsureChain(scene.width(), scene.height(), levels, scene.hdr());
+    GlProgram* prefilter = m_prefilter.Get(PrefilterKey(!scene.hdr(), readSamples ? scene.samples() : 0));
+    if (!prefilter) {
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(m_vao);
     glActiveTexture(GL_TEXTURE0);
 
-    m_prefilter.Use();
-    m_prefilter.Set("u_source", 0);
-    m_prefilter.Set("u_texel", Vector2(0.5f / static_cast<float>(scene.width()), 0.5f / static_cast<float>(scene.height())));
+    // Straight to a quarter of the size: four filtered taps cover each 4 × 4 block of the image.
+    prefilter->Use();
+    prefilter->Set("u_source", 0);
+    prefilter->Set("u_sourceSamples", 0);
+    prefilter->Set("u_texel", Vector2(1.0f / static_cast<float>(scene.width()),
+                                      1.0f / static_cast<float>(scene.height())));
     // An encoded LDR image never exceeds 1, so its threshold sits just below.
     const float threshold = scene.hdr() ? std::max(profile.bloomThreshold, 0.0f) : std::min(profile.bloomThreshold, 0.8f);
-    m_prefilter.Set("u_threshold", threshold);
-    m_prefilter.Set("u_knee", std::max(threshold * 0.5f, 0.01f));
-    m_prefilter.Set("u_decode", scene.hdr() ? 0 : 1);
+    prefilter->Set("u_threshold", threshold);
+    prefilter->Set("u_knee", std::max(threshold * 0.5f, 0.01f));
     glBindFramebuffer(GL_FRAMEBUFFER, m_chain[0].fbo);
     glViewport(0, 0, m_chain[0].width, m_chain[0].height);
-    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    if (readSamples) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, scene.sampleTexture());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (readSamples) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    }
 
     m_down.Use();
     m_down.Set("u_source", 0);
@@ -85,13 +132,18 @@ void GlPostProcess::Bloom(const GlRenderTarget& scene, const PostProcessProfile&
     glDisable(GL_BLEND);
 }
 
-void GlPostProcess::Run(const GlRenderTarget& scene, const PostProcessProfile& profile,
-                        const CompositeOptions& options) {
+int GlPostProcess::Run(const GlRenderTarget& scene, const PostProcessProfile& profile,
+                       const CompositeOptions& options) {
     GLint output = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
     const bool bloom = options.bloomIterations > 0 && profile.bloomActive && profile.bloomIntensity > 0.0f;
+    int draws = 1;
     if (bloom) {
-        Bloom(scene, profile, std::clamp(options.bloomIterations, 1, 8));
+        // The chain starts at a quarter of the size, where a half-size chain had its second level: one level
+        // fewer covers the same widest blur.
+        const int levels = std::clamp(options.bloomIterations - 1, 1, 7);
+        Bloom(scene, profile, levels, options.readSamples);
+        draws += 2 * levels - 1;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
     glViewport(0, 0, options.outputWidth, options.outputHeight);
@@ -102,23 +154,34 @@ void GlPostProcess::Run(const GlRenderTarget& scene, const PostProcessProfile& p
     } else {
         glDisable(GL_BLEND);
     }
-    m_composite.Use();
-    m_composite.Set("u_scene", 0);
-    m_composite.Set("u_bloom", 1);
-    m_composite.Set("u_bloomOn", bloom ? 1 : 0);
-    m_composite.Set("u_bloomIntensity", profile.bloomIntensity);
-    m_composite.Set("u_mode", options.mode);
-    m_composite.Set("u_exposure", std::max(profile.exposure, 0.0f));
-    m_composite.Set("u_vignette", options.vignette ? 1 : 0);
+    const int samples = options.readSamples ? scene.samples() : 0;
+    GlProgram* composite =
+        m_composite.Get(CompositeKey(std::clamp(options.mode, 0, 2), bloom, options.vignette, samples));
+    if (!composite) {
+        return 0;
+    }
+    composite->Use();
+    composite->Set("u_scene", 0);
+    composite->Set("u_sceneSamples", 0);
+    composite->Set("u_bloom", 1);
+    composite->Set("u_bloomIntensity", profile.bloomIntensity);
+    composite->Set("u_exposure", std::max(profile.exposure, 0.0f));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloom ? m_chain[0].texture : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    if (samples > 0) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, scene.sampleTexture());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    }
     glBindVertexArray(m_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    if (samples > 0) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    return draws;
 }
-
 }

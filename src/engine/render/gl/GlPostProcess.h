@@ -16,6 +16,8 @@ struct CompositeOptions {
     bool vignette = false;
     /// Blend over what the output holds (a depth-only camera drawn after another).
     bool blendOver = false;
+    /// Read the multisampled image's samples (the output is its size) instead of a resolved copy.
+    bool readSamples = false;
     int outputWidth = 0;
     int outputHeight = 0;
 };
@@ -23,23 +25,23 @@ struct CompositeOptions {
 /// Bloom (threshold, blur down and up a chain of half-size images) and the final composite to the output.
 class GlPostProcess {
 public:
-    GlPostProcess() = default;
+    GlPostProcess();
     ~GlPostProcess();
     GlPostProcess(const GlPostProcess&) = delete;
     GlPostProcess& operator=(const GlPostProcess&) = delete;
 
     bool Init(bool es);
-    /// Draws `scene` into the currently bound output framebuffer.
-    void Run(const GlRenderTarget& scene, const PostProcessProfile& profile, const CompositeOptions& options);
+    /// Draws `scene` into the currently bound output framebuffer; returns the draw calls made.
+    int Run(const GlRenderTarget& scene, const PostProcessProfile& profile, const CompositeOptions& options);
 
 private:
     void EnsureChain(int width, int height, int levels, bool hdr);
-    void Bloom(const GlRenderTarget& scene, const PostProcessProfile& profile, int levels);
+    void Bloom(const GlRenderTarget& scene, const PostProcessProfile& profile, int levels, bool readSamples);
 
-    GlProgram m_prefilter;
+    GlProgramVariants m_prefilter;
     GlProgram m_down;
     GlProgram m_up;
-    GlProgram m_composite;
+    GlProgramVariants m_composite;
     GLuint m_vao = 0;
     std::vector<GlColorBuffer> m_chain;
     bool m_chainHdr = false;

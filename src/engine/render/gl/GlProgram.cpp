@@ -13,10 +13,10 @@ const char* Header(bool es) {
               : "#version 330 core\n";
 }
 
-GLuint Compile(GLenum stage, const char* body, bool es, const char* name) {
+GLuint Compile(GLenum stage, const char* body, bool es, const std::string& defines, const char* name) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[2] = {Header(es), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {Header(es), defines.c_str(), body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,7 +32,6 @@ GLuint Compile(GLenum stage, const char* body, bool es, const char* name) {
     }
     return shader;
 }
-
 }
 
 GlProgram::~GlProgram() {
@@ -41,9 +40,9 @@ GlProgram::~GlProgram() {
     }
 }
 
-bool GlProgram::Build(const ShaderSource& source, bool es) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, es, source.name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, es, source.name);
+bool GlProgram::Build(const ShaderSource& source, bool es, const std::string& defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, es, defines, source.name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, es, defines, source.name);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -82,4 +81,30 @@ GLint GlProgram::Location(const char* name) {
     return location;
 }
 
+bool GlProgramVariants::Compiles(std::uint32_t key) const {
+    if (auto it = m_programs.find(key); it != m_programs.end()) {
+        return it->second != nullptr;
+    }
+    GlProgram program;
+    const std::string defines = m_defines(key);
+    if (!program.Build(m_source, m_es, defines)) {
+        Log::Error(std::string("GlProgramVariants: ") + m_source.name + " variant fails:\n" + defines);
+        return false;
+    }
+    return true;
+}
+
+GlProgram* GlProgramVariants::Get(std::uint32_t key) {
+    auto it = m_programs.find(key);
+    if (it == m_programs.end()) {
+        auto program = std::make_unique<GlProgram>();
+        const std::string defines = m_defines(key);
+        if (!program->Build(m_source, m_es, defines)) {
+            Log::Error(std::string("GlProgramVariants: ") + m_source.name + " variant fails:\n" + defines);
+            program.reset();
+        }
+        it = m_programs.emplace(key, std::move(program)).first;
+    }
+    return it->second.get();
+}
 }

@@ -3,8 +3,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/ShaderSources.h"
 
+#include <cstdint>
 #include <epoxy/gl.h>
-
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -19,7 +20,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     /// Compiles for GLSL 3.30 core or, with `es`, GLSL ES 3.00; false with a log line on failure.
-    bool Build(const ShaderSource& source, bool es);
+    /// `defines` ("#define NAME value" lines) go between the version line and the bodies.
+    bool Build(const ShaderSource& source, bool es, const std::string& defines = {});
     void Use() const { glUseProgram(m_program); }
     GLuint id() const { return m_program; }
 
@@ -37,4 +39,24 @@ private:
     std::unordered_map<std::string, GLint> m_locations;
 };
 
+/// Programs of one shader specialised by preprocessor switches, built on first use. Software rasterisers
+/// run both sides of every branch, so features that are off must be compiled out, not skipped.
+class GlProgramVariants {
+public:
+    /// `defines` turns a key into the "#define" lines of its variant.
+    using DefinesFn = std::string (*)(std::uint32_t key);
+    GlProgramVariants(const ShaderSource& source, DefinesFn defines) : m_source(source), m_defines(defines) {}
+
+    void SetEs(bool es) { m_es = es; }
+    /// The variant's program, or null (logged once) when it does not build.
+    GlProgram* Get(std::uint32_t key);
+    /// Whether the variant builds, without keeping it: drivers hold about a megabyte per linked program.
+    bool Compiles(std::uint32_t key) const;
+
+private:
+    const ShaderSource& m_source;
+    DefinesFn m_defines;
+    bool m_es = false;
+    std::unordered_map<std::uint32_t, std::unique_ptr<GlProgram>> m_programs;
+};
 }

@@ -5,12 +5,21 @@
 namespace engine::gl {
 namespace {
 
-GLuint MakeColorTexture(int width, int height, bool hdr) {
+// No stencil is used; a float depth clears and tests faster than packed depth-stencil in software.
+constexpr GLenum kDepthFormat = GL_DEPTH_COMPONENT32F;
+
+GLenum ColorFormat(bool hdr, bool packed) {
+    return packed ? GL_R11F_G11F_B10F : hdr ? GL_RGBA16F : GL_RGBA8;
+}
+
+GLuint MakeColorTexture(int width, int height, GLenum format) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, width, height, 0, GL_RGBA,
-                 hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    const bool floats = format != GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0,
+                 format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA, floats ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -40,13 +49,17 @@ void GlRenderTarget::Release() {
     glDeleteRenderbuffers(1, &m_colorBuffer);
     glDeleteRenderbuffers(1, &m_depthBuffer);
     glDeleteTextures(1, &m_colorTexture);
-    m_drawFbo = m_resolveFbo = m_colorBuffer = m_depthBuffer = m_colorTexture = 0;
+    glDeleteTextures(1, &m_sampleTexture);
+    m_drawFbo = m_resolveFbo = m_colorBuffer = m_depthBuffer = m_colorTexture = m_sampleTexture = 0;
     m_width = m_height = 0;
     m_samples = -1;
 }
 
-bool GlRenderTarget::Ensure(int width, int height, int samples, bool hdr) {
-    if (width == m_width && height == m_height && samples == m_samples && hdr == m_hdr && m_drawFbo) {
+bool GlRenderTarget::Ensure(int width, int height, int samples, bool hdr, bool sampleTexture, bool alpha) {
+    sampleTexture = sampleTexture && samples > 0;
+    const bool packed = hdr && !alpha;
+    if (width == m_width && height == m_height && samples == m_samples && hdr == m_hdr &&
+        sampleTexture == m_sampleTextureWanted && packed == m_packed && m_drawFbo) {
         return true;
     }
     Release();
@@ -54,24 +67,41 @@ bool GlRenderTarget::Ensure(int width, int height, int samples, bool hdr) {
     m_height = height;
     m_samples = samples;
     m_hdr = hdr;
-    m_colorTexture = MakeColorTexture(width, height, hdr);
+    m_sampleTextureWanted = sampleTexture;
+    m_packed = packed;
+    // Packed floats halve the colour's memory (four samples of 64-bit colour are 30 MB at 1280 x 720) at
+    // the same speed. Post-processing that reads the samples itself needs no resolved copy.
+    if (!sampleTexture) {
+        // A resolve copies between the same formats only (OpenGL ES).
+        m_colorTexture = MakeColorTexture(width, height, ColorFormat(hdr, packed));
+    }
     glGenFramebuffers(1, &m_drawFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
     glGenRenderbuffers(1, &m_depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
     if (samples > 0) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-        glGenRenderbuffers(1, &m_colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, hdr ? GL_RGBA16F : GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, kDepthFormat, width, height);
+        const GLenum format = ColorFormat(hdr, packed);
+        if (sampleTexture) {
+            glGenTextures(1, &m_sampleTexture);
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_sampleTexture);
+            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, format, width, height, GL_TRUE);
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                                   m_sampleTexture, 0);
+        } else {
+            glGenRenderbuffers(1, &m_colorBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+        }
     } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, kDepthFormat, width, height);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colorTexture, 0);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
     bool ok = Complete("scene");
-    if (samples > 0) {
+    if (samples > 0 && !sampleTexture) {
         glGenFramebuffers(1, &m_resolveFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colorTexture, 0);
@@ -90,7 +120,7 @@ void GlRenderTarget::BindForDrawing() const {
 }
 
 void GlRenderTarget::Resolve() const {
-    if (m_samples > 0) {
+    if (m_samples > 0 && m_resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
         glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -102,7 +132,7 @@ GlColorBuffer CreateColorBuffer(int width, int height, bool hdr) {
     GlColorBuffer buffer;
     buffer.width = width;
     buffer.height = height;
-    buffer.texture = MakeColorTexture(width, height, hdr);
+    buffer.texture = MakeColorTexture(width, height, ColorFormat(hdr, false));
     glGenFramebuffers(1, &buffer.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, buffer.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, buffer.texture, 0);

@@ -2,10 +2,12 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlFrameData.h"
+#include "engine/render/gl/GlInstanceBuffer.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine::gl {
@@ -14,16 +16,28 @@ namespace engine::gl {
 /// followed by the sky where nothing was drawn.
 class GlScenePass {
 public:
+    GlScenePass();
+    /// Builds the shadow program and the richest and plainest variants, so a context that cannot run them
+    /// fails here rather than at the first frame.
     bool Init(bool es);
     /// World matrices, bounds and materials of every registered part.
     void Collect(const RenderScene& scene, GlMeshCache& meshes, GlTextureCache& textures);
-    void DrawShadows(const Matrix4& lightViewProjection, RenderStats& stats);
+    /// `texelsPerMetre` of the map and the outline error allowed, in texels, choose round shapes' detail.
+    void DrawShadows(const Matrix4& lightViewProjection, float texelsPerMetre, float errorTexels,
+                     RenderStats& stats);
     void DrawOpaque(const GlFrameData& frame, RenderStats& stats);
     void DrawSky(const GlFrameData& frame);
 
 private:
+    static constexpr int kMaxLods = 6;
     struct Draw {
-        const GpuMesh* mesh = nullptr;
+        /// Finest first; lodSegments[0] is 0 for shapes that have no coarser versions.
+        const GpuMesh* mesh[kMaxLods] = {};
+        int lodSegments[kMaxLods] = {};
+        int lodCount = 1;
+        /// World metres round the axis of a round shape.
+        float roundRadius = 0.0f;
+        Vector3 centre{0.0f};
         Matrix4 model{1.0f};
         glm::mat3 normalMatrix{1.0f};
         Vector3 boundsMin{0.0f};
@@ -31,25 +45,65 @@ private:
         Vector4 color{1.0f};
         Vector3 emission{0.0f};
         Vector2 textureScale{1.0f};
-        float smoothness = 0.25f;
+        /// Specular exponent and the highlight's strength, from the material's smoothness.
+        float shininess = 1.0f;
+        float specular = 0.0f;
         GLuint texture = 0;
-        int triangles = 0;
+        int triangles[kMaxLods] = {};
+        bool textured = false;
         bool unlit = false;
         bool castShadows = true;
         bool receiveShadows = true;
     };
-    struct SceneUniforms {
-        GLint model, normalMatrix, color, emission, textureScale, smoothness, unlit, receiveShadows;
+    struct Variant {
+        GlProgram* program = nullptr;
+        GLint model = -1, normalMatrix = -1, color = -1, emission = -1, textureScale = -1, shininess = -1,
+              specular = -1, pointPosition = -1, pointColor = -1, pointRange = -1;
+        /// The DrawOpaque call that last set this variant's per-view uniforms, and the point lights (bits
+        /// of the frame's list) its arrays hold.
+        unsigned stamp = 0;
+        unsigned lights = ~0u;
     };
+    /// One draw call: a part, or copies of one mesh that differ only in placement.
+    struct Batch {
+        const Draw* first = nullptr;
+        const GpuMesh* mesh = nullptr;
+        std::uint32_t key = 0;
+        unsigned lights = 0;
+        /// Of one copy.
+        int triangles = 0;
+        int count = 0;
+        std::size_t firstInstance = 0;
+    };
+    /// The coarsest version whose outline strays at most `errorPixels` from round when the shape's radius
+    /// covers `radiusPixels`.
+    static int PickLod(const Draw& d, float radiusPixels, float errorPixels);
+    static bool SameLook(const Draw& a, const Draw& b);
+    /// Joins the draw to a batch of its mesh, key and lights (a new one if none matches); returns its index.
+    int JoinBatch(const Draw& d, const GpuMesh* mesh, int triangles, std::uint32_t key, unsigned lights,
+                  bool compareLook);
+    /// Fills the instance buffer with the placements of the members (parallel to m_batchOf), batch by batch.
+    void UploadInstances(const std::vector<const Draw*>& members);
+    Variant* SceneVariant(std::uint32_t key);
+    void ApplyViewUniforms(GlProgram& program, const GlFrameData& frame);
+    void ApplyPointLights(Variant& v, const GlFrameData& frame, unsigned lights);
 
-    GlProgram m_scene;
-    GlProgram m_shadow;
-    GlProgram m_sky;
-    SceneUniforms m_u{};
-    GLint m_shadowModel = -1;
+    GlProgramVariants m_scene;
+    GlProgramVariants m_sky;
+    GlProgramVariants m_shadow;
+    std::unordered_map<std::uint32_t, Variant> m_variants;
+    unsigned m_stamp = 0;
     GLuint m_emptyVao = 0;
     std::vector<Draw> m_draws;
     std::vector<std::pair<float, const Draw*>> m_visible;
+    std::vector<Batch> m_batches;
+    /// The batch of each drawn part, in drawing order, and the batches found by a hash of what they share.
+    std::vector<int> m_batchOf;
+    std::unordered_map<std::size_t, int> m_batchIndex;
+    std::vector<const Draw*> m_members;
+    std::vector<std::size_t> m_fill;
+    std::vector<InstanceData> m_instances;
+    GlInstanceBuffer m_instanceBuffer;
 };
 
 }

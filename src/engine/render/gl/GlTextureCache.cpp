@@ -10,22 +10,6 @@ GlTextureCache::GlTextureCache() {
     white.width = white.height = 1;
     white.rgba = {255, 255, 255, 255};
     m_white = Upload(white, false, 0);
-    Image spot;
-    constexpr int kSize = 64;
-    spot.width = spot.height = kSize;
-    spot.rgba.resize(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
-            const float a = std::pow(1.0f - r * r, 2.0f);
-            const auto p = static_cast<std::size_t>((y * kSize + x) * 4);
-            spot.rgba[p] = spot.rgba[p + 1] = spot.rgba[p + 2] = 255;
-            spot.rgba[p + 3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
-        }
-    }
-    m_spot = Upload(spot, false, 0);
 }
 
 GlTextureCache::~GlTextureCache() {
@@ -35,7 +19,6 @@ GlTextureCache::~GlTextureCache() {
         }
     }
     glDeleteTextures(1, &m_white);
-    glDeleteTextures(1, &m_spot);
 }
 
 GLuint GlTextureCache::Upload(const Image& image, bool srgb, GLuint reuse) {

@@ -20,8 +20,6 @@ public:
     /// A null or malformed image gives the white texture.
     GLuint Get(const ImageRef& image, bool srgb);
     GLuint white() const { return m_white; }
-    /// A soft round spot, the default particle.
-    GLuint spot() const { return m_spot; }
     void Collect();
 
 private:
@@ -34,7 +32,6 @@ private:
 
     std::unordered_map<const Image*, Entry> m_entries[2];
     GLuint m_white = 0;
-    GLuint m_spot = 0;
 };
 
 }

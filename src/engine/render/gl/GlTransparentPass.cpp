@@ -7,6 +7,20 @@
 #include <numeric>
 
 namespace engine::gl {
+namespace {
+
+// Variant keys: bits 0-2 the output bits (OutputKey), bit 3 additive, bit 4 the default spot.
+constexpr std::uint32_t kAdditive = 1u << 3;
+constexpr std::uint32_t kSpot = 1u << 4;
+
+std::string QuadDefines(std::uint32_t key) {
+    return OutputDefines(key & 7u) + "#define ADDITIVE " + std::to_string((key & kAdditive) ? 1 : 0) +
+           "\n#define SPOT " + std::to_string((key & kSpot) ? 1 : 0) + "\n";
+}
+
+} // namespace
+
+GlTransparentPass::GlTransparentPass() : m_programs(kQuadShader, QuadDefines) {}
 
 GlTransparentPass::~GlTransparentPass() {
     glDeleteVertexArrays(1, &m_vao);
@@ -15,7 +29,8 @@ GlTransparentPass::~GlTransparentPass() {
 }
 
 bool GlTransparentPass::Init(bool es) {
-    if (!m_program.Build(kQuadShader, es)) {
+    m_programs.SetEs(es);
+    if (!m_programs.Compiles(1u | (1u << 1) | kAdditive) || !m_programs.Compiles(kSpot)) {
         return false;
     }
     glGenVertexArrays(1, &m_vao);
@@ -59,30 +74,36 @@ void GlTransparentPass::AddParticles(const ParticleItem& item, const GlFrameData
     const Matrix4 toWorld = item.worldSpace ? Matrix4(1.0f) : item.transform->localToWorldMatrix();
     const float scale = item.worldSpace ? 1.0f : item.transform->lossyScale().x;
     Batch batch;
-    batch.texture = item.texture ? textures.Get(item.texture, true) : textures.spot();
+    batch.spot = !item.texture;
+    batch.texture = batch.spot ? textures.white() : textures.Get(item.texture, true);
     batch.additive = item.additive;
     batch.sortingOrder = item.sortingOrder;
     batch.firstQuad = m_vertices.size() / 4;
     batch.distance = glm::dot(Vector3(toWorld[3]) - frame.view.position, frame.view.forward);
 
-    // Back to front within the system, for blended particles.
-    std::vector<std::pair<float, const Particle*>> sorted;
-    sorted.reserve(item.particles.size());
-    for (const Particle& p : item.particles) {
-        const Vector3 world = Vector3(toWorld * Vector4(p.position, 1.0f));
-        sorted.emplace_back(glm::dot(world - frame.view.position, frame.view.forward), &p);
+    // Back to front within the system, for blended particles; added light needs no order.
+    m_sorted.clear();
+    for (std::size_t i = 0; i < item.particles.size(); ++i) {
+        const Vector3 world = Vector3(toWorld * Vector4(item.particles[i].position, 1.0f));
+        m_sorted.emplace_back(glm::dot(world - frame.view.position, frame.view.forward),
+                              static_cast<std::uint32_t>(i));
     }
     if (!item.additive) {
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(m_sorted.begin(), m_sorted.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
     }
-    for (const auto& entry : sorted) {
-        const Particle& p = *entry.second;
+    m_vertices.reserve(m_vertices.size() + m_sorted.size() * 4);
+    for (const auto& entry : m_sorted) {
+        const Particle& p = item.particles[entry.second];
         const Vector3 centre = Vector3(toWorld * Vector4(p.position, 1.0f));
         const float half = p.size * scale * 0.5f;
-        const float angle = glm::radians(p.rotation);
-        const float c = std::cos(angle) * half, s = std::sin(angle) * half;
-        const Vector3 right = frame.view.right * c + frame.view.up * s;
-        const Vector3 up = frame.view.up * c - frame.view.right * s;
+        Vector3 right = frame.view.right * half, up = frame.view.up * half;
+        if (p.rotation != 0.0f) {
+            const float angle = glm::radians(p.rotation);
+            const float c = std::cos(angle) * half, s = std::sin(angle) * half;
+            right = frame.view.right * c + frame.view.up * s;
+            up = frame.view.up * c - frame.view.right * s;
+        }
         m_vertices.push_back({centre - right - up, {0.0f, 0.0f}, p.color});
         m_vertices.push_back({centre + right - up, {1.0f, 0.0f}, p.color});
         m_vertices.push_back({centre + right + up, {1.0f, 1.0f}, p.color});
@@ -139,26 +160,43 @@ void GlTransparentPass::Draw(const RenderScene& scene, const GlFrameData& frame,
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
-    m_program.Use();
-    ApplyOutputUniforms(m_program, frame);
-    m_program.Set("u_viewProj", frame.view.viewProjection);
-    m_program.Set("u_cameraPos", frame.view.position);
-    m_program.Set("u_texture", 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    const std::uint32_t output = OutputKey(frame);
+    // Indexed by additive + 2 × spot; each gets the view's uniforms on first use.
+    GlProgram* programs[4] = {};
+    bool ready[4] = {};
+    GlProgram* current = nullptr;
     for (std::size_t index : m_order) {
         const Batch& b = m_batches[index];
-        if (b.quadCount == 0) {
+        const int slot = (b.additive ? 1 : 0) + (b.spot ? 2 : 0);
+        if (!ready[slot]) {
+            ready[slot] = true;
+            programs[slot] = m_programs.Get(output | (b.additive ? kAdditive : 0u) | (b.spot ? kSpot : 0u));
+            if (programs[slot]) {
+                programs[slot]->Use();
+                current = programs[slot];
+                ApplyOutputUniforms(*programs[slot], frame);
+                programs[slot]->Set("u_viewProj", frame.view.viewProjection);
+                programs[slot]->Set("u_cameraPos", frame.view.position);
+                programs[slot]->Set("u_texture", 0);
+            }
+        }
+        GlProgram* program = programs[slot];
+        if (b.quadCount == 0 || !program) {
             continue;
+        }
+        if (program != current) {
+            current = program;
+            program->Use();
         }
         if (b.additive) {
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        m_program.Set("u_additive", b.additive ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));

@@ -13,7 +13,7 @@ namespace engine::gl {
 /// back to front.
 class GlTransparentPass {
 public:
-    GlTransparentPass() = default;
+    GlTransparentPass();
     ~GlTransparentPass();
     GlTransparentPass(const GlTransparentPass&) = delete;
     GlTransparentPass& operator=(const GlTransparentPass&) = delete;
@@ -29,6 +29,8 @@ private:
     };
     struct Batch {
         GLuint texture = 0;
+        /// The default round spot, drawn from its formula instead of a texture.
+        bool spot = false;
         bool additive = false;
         int sortingOrder = 0;
         float distance = 0.0f;
@@ -39,7 +41,7 @@ private:
     void AddQuads(const WorldQuadItem& item, const GlFrameData& frame, GlTextureCache& textures);
     void EnsureIndices(std::size_t quads);
 
-    GlProgram m_program;
+    GlProgramVariants m_programs;
     GLuint m_vao = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
@@ -47,6 +49,7 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<Batch> m_batches;
     std::vector<std::size_t> m_order;
+    std::vector<std::pair<float, std::uint32_t>> m_sorted;
 };
 
 }

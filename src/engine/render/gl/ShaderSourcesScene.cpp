@@ -4,167 +4,328 @@ namespace engine::gl {
 namespace {
 
 // Shared by every shader that writes the 3D image: fog and the encoding of the target.
-#define STUNTLINE_OUTPUT_CHUNK                                                                          \
-    "uniform int u_fogEnabled;\n"                                                                       \
-    "uniform vec3 u_fogColor;\n"                                                                        \
-    "uniform float u_fogDensity;\n"                                                                     \
-    "uniform int u_outputMode;\n" /* 0 linear (HDR target), 1 tone-mapped sRGB, 2 clamped sRGB */     \
-    "uniform float u_exposure;\n"                                                                       \
-    "vec3 ApplyFog(vec3 color, float distance) {\n"                                                     \
-    "    if (u_fogEnabled == 0) return color;\n"                                                        \
-    "    float d = u_fogDensity * distance;\n"                                                          \
-    "    return mix(u_fogColor, color, exp(-d * d));\n"                                                 \
-    "}\n"                                                                                               \
-    "vec3 Tonemap(vec3 x) {\n"                                                                          \
-    "    x *= 0.8;\n"                                                                                   \
-    "    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"          \
-    "}\n"                                                                                               \
-    "vec3 EncodeOutput(vec3 c) {\n"                                                                     \
-    "    if (u_outputMode == 0) return c;\n"                                                            \
-    "    c *= u_exposure;\n"                                                                            \
-    "    c = u_outputMode == 1 ? Tonemap(c) : clamp(c, 0.0, 1.0);\n"                                    \
-    "    return pow(c, vec3(1.0 / 2.2));\n"                                                             \
+// Switches: FOG (0, 1); OUTPUT (0 linear for an HDR target, 1 tone-mapped sRGB, 2 clamped sRGB).
+#define STUNTLINE_OUTPUT_CHUNK                                                                               \
+    "uniform vec3 u_fogColor;\n"                                                                             \
+    "uniform float u_fogDensity;\n"                                                                          \
+    "uniform float u_exposure;\n"                                                                            \
+    "float FogFactor(float distance) {\n"                                                                    \
+    "    float d = u_fogDensity * distance;\n"                                                               \
+    "    return exp(-d * d);\n"                                                                              \
+    "}\n"                                                                                                    \
+    "vec3 ApplyFog(vec3 color, float distance) {\n"                                                          \
+    "#if FOG\n"                                                                                              \
+    "    return mix(u_fogColor, color, FogFactor(distance));\n"                                              \
+    "#else\n"                                                                                                \
+    "    return color;\n"                                                                                    \
+    "#endif\n"                                                                                               \
+    "}\n"                                                                                                    \
+    "vec3 Tonemap(vec3 x) {\n"                                                                               \
+    "    x *= 0.8;\n"                                                                                        \
+    "    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"                \
+    "}\n"                                                                                                    \
+    "vec3 EncodeOutput(vec3 c) {\n"                                                                          \
+    "#if OUTPUT == 0\n"                                                                                      \
+    "    return c;\n"                                                                                        \
+    "#else\n"                                                                                                \
+    "    c *= u_exposure;\n"                                                                                 \
+    "#if OUTPUT == 1\n"                                                                                      \
+    "    c = Tonemap(c);\n"                                                                                  \
+    "#else\n"                                                                                                \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                                          \
+    "#endif\n"                                                                                               \
+    "    return pow(c, vec3(1.0 / 2.2));\n"                                                                  \
+    "#endif\n"                                                                                               \
     "}\n"
-
 }
 
+// Switches besides FOG and OUTPUT: SHADOWS (0 none, 1 one filtered tap, 2 four), POINT_LIGHTS (0..8),
+// TEXTURED, UNLIT, VERTEX_LIGHTING (ambient, sun and point lights per vertex; shadows stay per pixel),
+// INSTANCED (placement from per-instance attributes instead of uniforms).
 const ShaderSource kSceneShader = {
     "scene",
     R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#if INSTANCED
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec3 a_normalMatrix0;
+layout(location = 8) in vec3 a_normalMatrix1;
+layout(location = 9) in vec3 a_normalMatrix2;
+#define MODEL mat4(a_model0, a_model1, a_model2, a_model3)
+#define NORMAL_MATRIX mat3(a_normalMatrix0, a_normalMatrix1, a_normalMatrix2)
+#else
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+#define MODEL u_model
+#define NORMAL_MATRIX u_normalMatrix
+#endif
 uniform mat4 u_viewProj;
+out vec3 v_worldPos;
+#if TEXTURED
+uniform vec2 u_textureScale;
+out vec2 v_uv;
+#endif
+#if !UNLIT && !VERTEX_LIGHTING
+out vec3 v_normal;
+#endif
+#if SHADOWS
 uniform mat4 u_lightViewProj;
 uniform float u_shadowNormalOffset;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_shadowCoord;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    vec3 normal = normalize(u_normalMatrix * a_normal);
-    v_worldPos = world.xyz;
-    v_normal = normal;
-    v_uv = a_uv;
-    v_shadowCoord = u_lightViewProj * vec4(world.xyz + normal * u_shadowNormalOffset, 1.0);
-    gl_Position = u_viewProj * world;
-}
-)",
-    STUNTLINE_OUTPUT_CHUNK R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_shadowCoord;
-layout(location = 0) out vec4 o_color;
-uniform vec4 u_color;
-uniform vec3 u_emission;
-uniform sampler2D u_texture;
-uniform vec2 u_textureScale;
-uniform float u_smoothness;
-uniform int u_unlit;
-uniform int u_receiveShadows;
+out vec3 v_shadowCoord;
+#endif
+#if VERTEX_LIGHTING
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
-uniform int u_pointCount;
-uniform vec3 u_pointPosition[8];
-uniform vec3 u_pointColor[8];
-uniform float u_pointRange[8];
-uniform int u_shadowMode;
+uniform float u_shininess;
+uniform float u_specular;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+#if POINT_LIGHTS > 0
+uniform vec3 u_pointPosition[POINT_LIGHTS];
+uniform vec3 u_pointColor[POINT_LIGHTS];
+uniform float u_pointRange[POINT_LIGHTS];
+#endif
+// As few interpolated values as will do (each costs set-up time per triangle): untextured, the finished
+// colour, with the sun's share apart when shadows may take it away; textured, light and highlight apart.
+#if TEXTURED
+out vec3 v_light;
+out vec3 v_highlight;
+#if SHADOWS
+out vec3 v_sunLight;
+out vec3 v_sunHighlight;
+#endif
+#else
+out vec3 v_lit;
+#if SHADOWS
+out vec3 v_sunLit;
+#endif
+#endif
+#endif
+void main() {
+    vec4 world = MODEL * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    vec3 normal = normalize(NORMAL_MATRIX * a_normal);
+#if !UNLIT && !VERTEX_LIGHTING
+    v_normal = normal;
+#endif
+#if TEXTURED
+    v_uv = a_uv * u_textureScale;
+#endif
+#if SHADOWS
+    // The light's projection is orthographic, so w stays 1.
+    v_shadowCoord = (u_lightViewProj * vec4(world.xyz + normal * u_shadowNormalOffset, 1.0)).xyz;
+#endif
+#if VERTEX_LIGHTING
+    vec3 v = normalize(u_cameraPos - world.xyz);
+    float ndl = max(dot(normal, u_sunDirection), 0.0);
+    vec3 h = normalize(u_sunDirection + v);
+    vec3 light = mix(u_ambientGround, u_ambientSky, normal.y * 0.5 + 0.5);
+    vec3 highlight = vec3(0.0);
+    vec3 sunLight = u_sunColor * ndl;
+    vec3 sunHighlight = u_sunColor * (pow(max(dot(normal, h), 0.0), u_shininess) * u_specular * ndl);
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = u_pointPosition[i] - world.xyz;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float q = dist / u_pointRange[i];
+        q *= q;
+        float r = clamp(1.0 - q * q, 0.0, 1.0);
+        float pl = max(dot(normal, l), 0.0) * r * r / (1.0 + dist * dist);
+        light += u_pointColor[i] * pl;
+        highlight += u_pointColor[i] * (pow(max(dot(normal, normalize(l + v)), 0.0), u_shininess) * u_specular * pl);
+    }
+#endif
+#if !SHADOWS
+    light += sunLight;
+    highlight += sunHighlight;
+#endif
+#if TEXTURED
+    v_light = light;
+    v_highlight = highlight;
+#if SHADOWS
+    v_sunLight = sunLight;
+    v_sunHighlight = sunHighlight;
+#endif
+#else
+    v_lit = u_color.rgb * light + highlight + u_emission;
+#if SHADOWS
+    v_sunLit = u_color.rgb * sunLight + sunHighlight;
+#endif
+#endif
+#endif
+    gl_Position = u_viewProj * world;
+}
+)",
+                                   STUNTLINE_OUTPUT_CHUNK R"(
+in vec3 v_worldPos;
+layout(location = 0) out vec4 o_color;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform vec3 u_cameraPos;
+#if TEXTURED
+in vec2 v_uv;
+uniform sampler2D u_texture;
+#endif
+#if !UNLIT && !VERTEX_LIGHTING
+in vec3 v_normal;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform float u_shininess;
+uniform float u_specular;
+#if POINT_LIGHTS > 0
+uniform vec3 u_pointPosition[POINT_LIGHTS];
+uniform vec3 u_pointColor[POINT_LIGHTS];
+uniform float u_pointRange[POINT_LIGHTS];
+#endif
+#endif
+#if VERTEX_LIGHTING
+#if TEXTURED
+in vec3 v_light;
+in vec3 v_highlight;
+#if SHADOWS
+in vec3 v_sunLight;
+in vec3 v_sunHighlight;
+#endif
+#else
+in vec3 v_lit;
+#if SHADOWS
+in vec3 v_sunLit;
+#endif
+#endif
+#endif
+#if SHADOWS
+in vec3 v_shadowCoord;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
 uniform float u_shadowDistance;
 
 float SunShadow(float viewDistance) {
-    if (u_shadowMode == 0 || u_receiveShadows == 0) return 1.0;
-    vec3 c = v_shadowCoord.xyz / v_shadowCoord.w;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    vec3 c = v_shadowCoord;
     c.z -= 0.0008;
-    float lit;
-    if (u_shadowMode == 1) {
-        lit = texture(u_shadowMap, c);
-    } else {
-        float o = u_shadowTexel * 0.8;
-        lit = 0.25 * (texture(u_shadowMap, c + vec3(-o, -o, 0.0)) + texture(u_shadowMap, c + vec3(o, -o, 0.0)) +
-                      texture(u_shadowMap, c + vec3(-o, o, 0.0)) + texture(u_shadowMap, c + vec3(o, o, 0.0)));
-    }
+#if SHADOWS == 1
+    float lit = texture(u_shadowMap, c);
+#else
+    float o = u_shadowTexel * 0.8;
+    float lit = 0.25 * (texture(u_shadowMap, c + vec3(-o, -o, 0.0)) + texture(u_shadowMap, c + vec3(o, -o, 0.0)) +
+                        texture(u_shadowMap, c + vec3(-o, o, 0.0)) + texture(u_shadowMap, c + vec3(o, o, 0.0)));
+#endif
     float fade = smoothstep(0.85, 1.0, viewDistance / u_shadowDistance);
-    return mix(lit, 1.0, fade);
+    bool inside = all(greaterThan(c.xy, vec2(0.0))) && all(lessThan(c, vec3(1.0)));
+    return inside ? mix(lit, 1.0, fade) : 1.0;
 }
+#endif
 
 void main() {
-    vec4 albedo = u_color * texture(u_texture, v_uv * u_textureScale);
+    vec4 albedo = u_color;
+#if TEXTURED
+    albedo *= texture(u_texture, v_uv);
+#endif
     vec3 toCamera = u_cameraPos - v_worldPos;
     float viewDistance = length(toCamera);
-    vec3 color;
-    if (u_unlit == 1) {
-        color = albedo.rgb + u_emission;
-    } else {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = toCamera / max(viewDistance, 1e-4);
-        float shininess = exp2(10.0 * u_smoothness + 1.0);
-        float specular = (0.04 + 0.6 * u_smoothness * u_smoothness) * (shininess + 8.0) / 25.13;
-        vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-        // Light that wraps a little past the terminator keeps unlit sides from going flat.
-        float ndl = max(dot(n, u_sunDirection), 0.0);
-        float shadow = SunShadow(viewDistance);
-        vec3 h = normalize(u_sunDirection + v);
-        vec3 diffuse = ambient + u_sunColor * ndl * shadow;
-        vec3 highlight = u_sunColor * (pow(max(dot(n, h), 0.0), shininess) * specular * ndl * shadow);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= u_pointCount) break;
-            vec3 d = u_pointPosition[i] - v_worldPos;
-            float dist = length(d);
-            vec3 l = d / max(dist, 1e-4);
-            float r = clamp(1.0 - pow(dist / u_pointRange[i], 4.0), 0.0, 1.0);
-            float attenuation = r * r / (1.0 + dist * dist);
-            float pl = max(dot(n, l), 0.0) * attenuation;
-            diffuse += u_pointColor[i] * pl;
-            highlight += u_pointColor[i] * (pow(max(dot(n, normalize(l + v)), 0.0), shininess) * specular * pl);
-        }
-        color = albedo.rgb * diffuse + highlight + u_emission;
+#if UNLIT
+    vec3 color = albedo.rgb + u_emission;
+#else
+#if SHADOWS
+    float shadow = SunShadow(viewDistance);
+#else
+    float shadow = 1.0;
+#endif
+#if VERTEX_LIGHTING && TEXTURED
+    vec3 color = albedo.rgb * v_light + v_highlight + u_emission;
+#if SHADOWS
+    color += (albedo.rgb * v_sunLight + v_sunHighlight) * shadow;
+#endif
+#elif VERTEX_LIGHTING
+    vec3 color = v_lit;
+#if SHADOWS
+    color += v_sunLit * shadow;
+#endif
+#else
+    vec3 n = normalize(v_normal);
+    n = gl_FrontFacing ? n : -n;
+    vec3 v = toCamera / max(viewDistance, 1e-4);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    float ndl = max(dot(n, u_sunDirection), 0.0) * shadow;
+    vec3 h = normalize(u_sunDirection + v);
+    vec3 diffuse = ambient + u_sunColor * ndl;
+    vec3 highlight = u_sunColor * (pow(max(dot(n, h), 0.0), u_shininess) * u_specular * ndl);
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = u_pointPosition[i] - v_worldPos;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float q = dist / u_pointRange[i];
+        q *= q;
+        float r = clamp(1.0 - q * q, 0.0, 1.0);
+        float pl = max(dot(n, l), 0.0) * r * r / (1.0 + dist * dist);
+        diffuse += u_pointColor[i] * pl;
+        highlight += u_pointColor[i] * (pow(max(dot(n, normalize(l + v)), 0.0), u_shininess) * u_specular * pl);
     }
+#endif
+    vec3 color = albedo.rgb * diffuse + highlight + u_emission;
+#endif
+#endif
     color = ApplyFog(color, viewDistance);
     o_color = vec4(EncodeOutput(color), albedo.a);
 }
 )"};
 
+// Switch: INSTANCED, as for the scene shader.
 const ShaderSource kShadowShader = {
     "shadow",
     R"(
 layout(location = 0) in vec3 a_position;
+#if INSTANCED
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+#define MODEL mat4(a_model0, a_model1, a_model2, a_model3)
+#else
 uniform mat4 u_model;
+#define MODEL u_model
+#endif
 uniform mat4 u_lightViewProj;
 void main() {
-    gl_Position = u_lightViewProj * (u_model * vec4(a_position, 1.0));
+    gl_Position = u_lightViewProj * (MODEL * vec4(a_position, 1.0));
 }
 )",
-    R"(
+                                    R"(
 void main() {
 }
 )"};
 
+// Switches besides FOG and OUTPUT: DITHER (noise against banding in a packed float target).
+// The view ray is interpolated from the corners (exact for a perspective view: far-plane points are linear
+// in screen position), so the pixel only normalises it.
 const ShaderSource kSkyShader = {
     "sky",
     R"(
-out vec2 v_ndc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_ndc = p * 2.0 - 1.0;
-    gl_Position = vec4(v_ndc, 1.0, 1.0);
-}
-)",
-    STUNTLINE_OUTPUT_CHUNK R"(
-in vec2 v_ndc;
-layout(location = 0) out vec4 o_color;
 uniform mat4 u_inverseViewProj;
 uniform vec3 u_cameraPos;
+out vec3 v_ray;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = p * 2.0 - 1.0;
+    vec4 far = u_inverseViewProj * vec4(ndc, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_cameraPos;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)",
+                                 STUNTLINE_OUTPUT_CHUNK R"(
+in vec3 v_ray;
+layout(location = 0) out vec4 o_color;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -173,29 +334,37 @@ uniform vec3 u_sunColor;
 uniform float u_sunCos;
 uniform float u_sunIntensity;
 void main() {
-    vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_ray);
     float up = dir.y;
-    vec3 sky;
-    if (up >= 0.0) {
-        sky = mix(u_horizon, u_zenith, pow(up, 0.4));
-    } else {
-        sky = mix(u_horizon, u_ground, pow(min(-up * 3.0, 1.0), 0.6));
-    }
-    float mu = dot(dir, u_sunDirection);
-    // A warm glow round the sun, wider near the horizon.
-    float glow = pow(max(mu, 0.0), 6.0) * 0.35 + pow(max(mu, 0.0), 48.0) * 0.6;
+    vec3 above = mix(u_horizon, u_zenith, pow(max(up, 0.0), 0.4));
+    vec3 below = mix(u_horizon, u_ground, pow(min(max(-up, 0.0) * 3.0, 1.0), 0.6));
+    vec3 sky = up >= 0.0 ? above : below;
+    float mu = max(dot(dir, u_sunDirection), 0.0);
+    // A warm glow round the sun, wider near the horizon: mu^6 and mu^48 by squaring.
+    float mu2 = mu * mu;
+    float mu6 = mu2 * mu2 * mu2;
+    float mu48 = mu6 * mu6;
+    mu48 *= mu48;
+    mu48 *= mu48;
+    float glow = mu6 * 0.35 + mu48 * 0.6;
     sky += u_sunColor * glow * (0.35 + 0.65 * (1.0 - abs(up)));
     float disc = smoothstep(u_sunCos - 0.00015, u_sunCos + 0.00015, mu);
     sky += u_sunColor * disc * u_sunIntensity * step(0.0, up + 0.02);
-    if (u_fogEnabled == 1) {
-        float haze = exp(-max(up, 0.0) * 14.0);
-        sky = mix(sky, u_fogColor, haze * 0.75);
-    }
+#if FOG
+    float haze = exp(-max(up, 0.0) * 14.0);
+    sky = mix(sky, u_fogColor, haze * 0.75);
+#endif
+#if DITHER
+    // Half a step of the packed target's blue (5 bits of mantissa) hides the gradient's bands.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    sky *= 1.0 + (noise - 0.5) / 32.0;
+#endif
     o_color = vec4(EncodeOutput(sky), 1.0);
 }
 )"};
 
+// Switches besides FOG and OUTPUT: ADDITIVE (premultiplied, faded to black by fog instead of to its colour),
+// SPOT (the default particle, a soft round spot computed instead of sampled).
 const ShaderSource kQuadShader = {
     "quad",
     R"(
@@ -203,36 +372,53 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
-out vec3 v_worldPos;
+uniform vec3 u_cameraPos;
 out vec2 v_uv;
 out vec4 v_color;
+#if FOG
+uniform float u_fogDensity;
+out float v_fog;
+#endif
 void main() {
-    v_worldPos = a_position;
     v_uv = a_uv;
     v_color = a_color;
+#if FOG
+    // Quads are small, so fog per corner is as good as per pixel.
+    float d = u_fogDensity * length(u_cameraPos - a_position);
+    v_fog = exp(-d * d);
+#endif
     gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )",
-    STUNTLINE_OUTPUT_CHUNK R"(
-in vec3 v_worldPos;
+                                  STUNTLINE_OUTPUT_CHUNK R"(
 in vec2 v_uv;
 in vec4 v_color;
+#if FOG
+in float v_fog;
+#endif
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-uniform vec3 u_cameraPos;
-uniform int u_additive;
 void main() {
+#if SPOT
+    vec2 d = v_uv * 2.0 - 1.0;
+    float a = 1.0 - min(dot(d, d), 1.0);
+    vec4 c = vec4(v_color.rgb, v_color.a * a * a);
+#else
     vec4 c = texture(u_texture, v_uv) * v_color;
+#endif
     if (c.a <= 0.002) discard;
-    float distance = length(u_cameraPos - v_worldPos);
-    vec3 rgb = u_additive == 1 ? c.rgb * c.a : c.rgb;
-    if (u_fogEnabled == 1) {
-        float d = u_fogDensity * distance;
-        float f = exp(-d * d);
-        rgb = u_additive == 1 ? rgb * f : mix(u_fogColor, rgb, f);
-    }
+#if ADDITIVE
+    vec3 rgb = c.rgb * c.a;
+#if FOG
+    rgb *= v_fog;
+#endif
+#else
+    vec3 rgb = c.rgb;
+#if FOG
+    rgb = mix(u_fogColor, rgb, v_fog);
+#endif
+#endif
     o_color = vec4(EncodeOutput(rgb), c.a);
 }
 )"};
-
 }
