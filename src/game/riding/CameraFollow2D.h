@@ -9,7 +9,7 @@ class CameraFollow2D : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<CameraFollow2D>& type);
 
-    engine::GameObject* target = nullptr;
+    engine::Ref<engine::GameObject> target;
     /// The camera's own placement, taken at start.
     engine::Transform* cam = nullptr;
 

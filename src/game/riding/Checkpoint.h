@@ -23,8 +23,8 @@ public:
 
     /// RGBA the gate takes once passed.
     engine::Color activatedColor{0.0f, 1.0f, 0.0f, 1.0f};
-    engine::MeshRenderer* objectToChangeColor = nullptr;
-    engine::GameObject* Light = nullptr;
+    engine::Ref<engine::MeshRenderer> objectToChangeColor;
+    engine::Ref<engine::GameObject> Light;
     engine::PrefabRef Particle;
     engine::AudioSource* audioSource = nullptr;
 

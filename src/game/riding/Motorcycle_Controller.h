@@ -37,12 +37,12 @@ public:
     bool is2D = true;
     /// Touch mode only: device tilt also leans the vehicle.
     bool usingAccelerometer = false;
-    engine::GameObject* HeadLight = nullptr;
-    engine::Rigidbody* body = nullptr;
-    engine::Rigidbody* frontFork = nullptr;
-    engine::Rigidbody* rearFork = nullptr;
-    engine::Rigidbody* frontWheel = nullptr;
-    engine::Rigidbody* rearWheel = nullptr;
+    engine::Ref<engine::GameObject> HeadLight;
+    engine::Ref<engine::Rigidbody> body;
+    engine::Ref<engine::Rigidbody> frontFork;
+    engine::Ref<engine::Rigidbody> rearFork;
+    engine::Ref<engine::Rigidbody> frontWheel;
+    engine::Ref<engine::Rigidbody> rearWheel;
     /// Rear-wheel drive torque per second (N·m/s); also the wheels' maximum angular velocity, rad/s.
     float speed = 60.0f;
     /// Reverse torque per second, keyboard mode.
@@ -55,19 +55,19 @@ public:
     float wheelieStrength = 15.0f;
     /// Multiplier of both lean torques.
     int RotatePower = 100;
-    engine::HingeJoint* leftHand = nullptr;
-    engine::HingeJoint* rightHand = nullptr;
-    engine::HingeJoint* leftFoot = nullptr;
-    engine::HingeJoint* rightFoot = nullptr;
+    engine::Ref<engine::HingeJoint> leftHand;
+    engine::Ref<engine::HingeJoint> rightHand;
+    engine::Ref<engine::HingeJoint> leftFoot;
+    engine::Ref<engine::HingeJoint> rightFoot;
     /// The rider's hips; its target position is the lean pose.
-    engine::ConfigurableJoint* hips = nullptr;
+    engine::Ref<engine::ConfigurableJoint> hips;
     /// Hips targets, metres in the joint's space.
     engine::Vector3 leanBackwardTargetPosition{0.0f};
     engine::Vector3 leanForwardTargetPosition{0.0f};
     engine::Vector3 CurrentHipsPostion{0.0f};
     /// Rate of the hips' approach to their target, per second.
     float leanSpeed = 2.0f;
-    engine::ParticleSystem* dirt = nullptr;
+    engine::Ref<engine::ParticleSystem> dirt;
     /// The ground probe hit a collider tagged "Ground".
     bool onGround = false;
     /// The ground probe hit nothing.

@@ -25,15 +25,15 @@ public:
     static void Describe(engine::TypeBuilder<LevelManager>& type);
 
     /// The loading canvas, activated when a transition starts.
-    engine::GameObject* LoaderCavvas = nullptr;
+    engine::Ref<engine::GameObject> LoaderCavvas;
     /// 0..1, the background load's progress.
-    engine::ui::Slider* progressBar = nullptr;
+    engine::Ref<engine::ui::Slider> progressBar;
     /// The loading panel; while it is active a transition lasts at least 3.3 s, else at least 1.3 s.
-    engine::GameObject* Loader = nullptr;
+    engine::Ref<engine::GameObject> Loader;
     /// The spinner, shown for the last part of a transition with the panel.
-    engine::GameObject* CircleLoading = nullptr;
+    engine::Ref<engine::GameObject> CircleLoading;
     /// The manager's own fades ("Fade", "FadeOut"); its object's Animator when left empty.
-    engine::Animator* anim = nullptr;
+    engine::Ref<engine::Animator> anim;
     /// The fade to the new scene has begun in the current transition.
     bool isFade = false;
     /// The background load is as far as it goes before activation.
