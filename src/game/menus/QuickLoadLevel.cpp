@@ -3,6 +3,7 @@
 #include "game/menus/MapMoves.h"
 #include "game/menus/VehicleNumber.h"
 #include "game/run/LevelNumber.h"
+#include "game/run/LevelRoute.h"
 #include "game/run/OptionalRefs.h"
 #include "game/state/PrefKeys.h"
 
@@ -61,7 +62,7 @@ engine::Routine QuickLoadLevel::LevelStart() {
     co_await engine::WaitForSeconds(kDriveWait);
     SetObjectActive(Particle, true);
     co_await engine::WaitForSeconds(kParticleWait);
-    engine().scenes().LoadScene(CurrentLevel);
+    engine().scenes().LoadScene(RouteIntoLevel(engine(), CurrentLevel, kReader));
 }
 
 }

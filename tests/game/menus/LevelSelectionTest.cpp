@@ -226,7 +226,9 @@ TEST_F(QuickLoadLevelTest, NextLevelUpToEightThenARandomOneOfTheFirstTen) {
 }
 
 TEST_F(QuickLoadLevelTest, ItLoadsTheLevelAtOnceAfterItsDrive) {
-    StartGame();
+    game::SaveData record = FreshRecord();
+    record.levels[1].unlocked = true;
+    StartGame(record);
     prefs().SetInt("CurrentLevel", 1);
     prefs().SetInt("Checkpoint", 2);
     engine->CreateGameObject("QuickMap").AddComponent<game::QuickLoadLevel>();
