@@ -14,6 +14,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/menus/MenusComponents.h"
 #include "game/riding/RidingComponents.h"
+#include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/state/DataStore.h"
 
@@ -37,6 +38,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
+    game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
 }
