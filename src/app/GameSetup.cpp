@@ -15,6 +15,7 @@
 #include "game/menus/MenusComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/run/RunComponents.h"
+#include "game/run/RunState.h"
 #include "game/state/DataStore.h"
 
 #include <cstdlib>
@@ -42,6 +43,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
+    // A game begins with the run's class-wide state as at program start, however many came before it.
+    game::ResetRunState();
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
