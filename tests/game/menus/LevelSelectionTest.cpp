@@ -148,8 +148,10 @@ TEST_F(LevelSelectionTest, BrowsingReachesEveryLevelAndStopsAtTheEnds) {
 }
 
 TEST_F(LevelSelectionTest, StartDrivesTheChosenVehicleAndLoadsTheLevelThroughTheLoadingScreen) {
+    game::SaveData record = FreshRecord();
+    record.isVespaUnLock = true;
     prefs().SetInt("CurrentVehicle", 1);
-    OpenMap(1);
+    OpenMap(1, record);
     EXPECT_TRUE(Shown("CameraRig/Vehicles/Vespa"));
     EXPECT_FALSE(Shown("CameraRig/Vehicles/Bike")) << "only the chosen vehicle is on the map";
     Simulate(0.6);

@@ -158,16 +158,17 @@ TEST_F(RideSandboxTest, TouchButtonsHoldWithTwoThumbs) {
 
 namespace {
 
-TEST_F(RideSandboxTest, JumpForceByVehicleAndNoneForAnUnknownOne) {
+TEST_F(RideSandboxTest, JumpForceByVehicleAndTheMainBikesForAnUnknownStoredOne) {
     const float table[][2] = {{0, 4000}, {1, 5000}, {2, 4200}, {3, 5000}, {4, 0}, {-1, 0}};
     for (const auto& row : table) {
         EXPECT_EQ(Motorcycle_Controller::JumpForce(static_cast<int>(row[0])), row[1]) << row[0];
     }
+    // A stored number that is no vehicle is ridden as the main bike, so it jumps like one.
     prefs().SetInt(game::prefs::kCurrentVehicle, 7);
     const float restY = Chassis().y;
     controller->BikeJumpFn();
     Simulate(0.25);
-    EXPECT_LT(Chassis().y, restY + 0.05f) << "no force";
+    EXPECT_GT(Chassis().y, restY + 0.05f) << "the main bike's force";
     EXPECT_TRUE(controller->isJump) << "the lockout still applies";
 }
 
