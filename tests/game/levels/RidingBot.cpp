@@ -110,6 +110,7 @@ bool RidingBot::LeanForTheFlip(const game::Motorcycle_Controller& controller, fl
             if (!m_flipDone[i] && x >= flip.fromX && x <= flip.toX) {
                 m_flipping = static_cast<int>(i);
                 m_flipReleased = false;
+                m_releaseAt = -1.0;
             }
         }
     }
@@ -117,8 +118,12 @@ bool RidingBot::LeanForTheFlip(const game::Motorcycle_Controller& controller, fl
         return false;
     }
     const auto index = static_cast<std::size_t>(m_flipping);
-    if (!m_flipReleased && controller.flips().armed() &&
+    const double now = m_engine.time().fixedTime();
+    if (!m_flipReleased && m_releaseAt < 0.0 && controller.flips().armed() &&
         controller.body->transform().eulerAngles().z > m_plan.flips[index].release) {
+        m_releaseAt = now + m_plan.flips[index].lateBy;
+    }
+    if (!m_flipReleased && m_releaseAt >= 0.0 && now >= m_releaseAt - 1e-6) {
         m_flipReleased = true;
     }
     if (m_flipReleased && !inAir) {

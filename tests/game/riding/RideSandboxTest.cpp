@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -191,11 +192,17 @@ TEST_F(RideSandboxTest, BothLeanButtonsMoveTheHipsBackThenForwardAndLeanBackWins
     Press("RightBt");
     EXPECT_TRUE(controller->left && controller->right);
     const engine::Vector3 target = controller->hips->targetPosition;
-    // Towards the back pose, then from there towards the forward pose, each by leanSpeed × frame time.
-    const float t = 2.0f / 60.0f;
-    engine::Vector3 expected = target + (controller->leanBackwardTargetPosition - target) * t;
-    expected += (controller->leanForwardTargetPosition - expected) * t;
-    Step(1);
+    // Towards the back pose, then from there towards the forward pose, each by leanSpeed × physics step.
+    const double before = engine->time().fixedTime();
+    Step(3);
+    const int steps = static_cast<int>(std::lround((engine->time().fixedTime() - before) / 0.02));
+    ASSERT_GT(steps, 0);
+    const float t = 2.0f * 0.02f;
+    engine::Vector3 expected = target;
+    for (int i = 0; i < steps; ++i) {
+        expected += (controller->leanBackwardTargetPosition - expected) * t;
+        expected += (controller->leanForwardTargetPosition - expected) * t;
+    }
     EXPECT_NEAR(controller->hips->targetPosition.x, expected.x, 1e-5f);
     // In the air, lean back wins: the chassis turns nose up.
     controller->BikeJumpFn();
