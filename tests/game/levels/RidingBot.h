@@ -71,6 +71,7 @@ private:
     /// Fixed time at which the lean is let go, seconds; negative until the release angle is reached.
     double m_releaseAt = -1.0;
     bool m_stopped = false;
+    bool m_started = false;
     int m_step = 0;
 };
 

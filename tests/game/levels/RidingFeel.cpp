@@ -133,16 +133,38 @@ float IdleDrift10s(FeelRig& rig, int vehicle) {
 }
 
 float ThrottleMaxPitch(FeelRig& rig, int vehicle) {
+    if (!rig.Start(kFlatLevel, vehicle)) {
+        return INFINITY;
+    }
+    rig.Hold(true);
+    // From a standstill along the flat start, and again at speed along the flat after the first bumps.
+    float worst = 0.0f;
+    rig.Run(12.0, [&] {
+        const float x = rig.Chassis().x;
+        if (x < 20.0f || (x > 72.0f && x < 99.0f)) {
+            worst = std::max(worst, rig.Pitch());
+        }
+        return x > 99.0f || Motorcycle_Controller::crash;
+    });
+    return Motorcycle_Controller::crash ? 180.0f : worst;
+}
+
+float InAirShare(FeelRig& rig, int vehicle) {
     if (!rig.Start(kFlatLevel, vehicle, 0, kFlatFrom)) {
         return INFINITY;
     }
     rig.Hold(true);
-    float worst = 0.0f;
+    int steps = 0, inAir = 0;
+    double last = rig.engine().time().fixedTime();
     rig.Run(8.0, [&] {
-        worst = std::max(worst, rig.Pitch());
+        if (rig.engine().time().fixedTime() > last) {
+            last = rig.engine().time().fixedTime();
+            ++steps;
+            inAir += rig.Controller()->inAir;
+        }
         return rig.Chassis().x > 20.0f || Motorcycle_Controller::crash;
     });
-    return Motorcycle_Controller::crash ? 180.0f : worst;
+    return steps ? static_cast<float>(inAir) / static_cast<float>(steps) : INFINITY;
 }
 
 float StopDistance(FeelRig& rig, int vehicle) {

@@ -60,8 +60,11 @@ private:
 
 /// Metres the chassis moves in 10 s left alone on the flat at the start of level 1.
 float IdleDrift10s(FeelRig& rig, int vehicle);
-/// Largest nose-up angle, degrees, at full throttle from a standstill along the flat start of level 1.
+/// Largest nose-up angle, degrees, at full throttle along the flat stretches of level 1 (from a standstill
+/// at the start, and at speed after the first bumps); 180 when it went over backwards.
 float ThrottleMaxPitch(FeelRig& rig, int vehicle);
+/// Share of physics steps whose ground probe reads "in air", at full throttle on the flat start of level 1.
+float InAirShare(FeelRig& rig, int vehicle);
 /// Metres from full throttle's top speed to a standstill with the brake held, on the flat start of level 1.
 float StopDistance(FeelRig& rig, int vehicle);
 
