@@ -75,11 +75,16 @@ protected:
         return record;
     }
 
-    /// Level `level` on screen with its finish panel up, as after a won run.
+    /// Level `level` started from the map, as a player does (so the loading screen has run once), with its
+    /// finish panel up, as after a won run.
     void WonLevel(int level, const game::SaveData& record) {
         StartGame(record);
         prefs().SetInt("CurrentLevel", level);
-        Open(level);
+        Open(kMap);
+        Simulate(0.6);
+        Click("Canvas/Select");
+        Settle();
+        ASSERT_EQ(ActiveBuildIndex(), level);
         SetObjectActive("Canvas/Win");
         Simulate(0.5);
     }
@@ -147,18 +152,25 @@ TEST_F(NoDeadEndsTest, TheMapShowsAnUnlockedLevelWithoutASceneAsLockedAndStartsN
 }
 
 TEST_F(NoDeadEndsTest, TheRandomLevelAfterTheLastOneNeverEndsInAnEmptyScene) {
+    int unbuilt = 0;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         Restart();
         WonLevel(3, UnlockedTo(15));
+        // Each round draws from another point of the game's random sequence.
+        for (int skip = 0; skip < round; ++skip) {
+            engine->random().Range(1, 16);
+        }
         // As if level 15 had just been won: the next level is drawn from all fifteen.
         prefs().SetInt("CurrentLevel", 15);
         Click("Canvas/Win/Card/NextBt");
         Settle();
         const int drawn = prefs().GetInt("CurrentLevel", 0);
+        unbuilt += Built(drawn) ? 0 : 1;
         EXPECT_EQ(ActiveBuildIndex(), Built(drawn) ? drawn : kMap) << "drawn " << drawn;
         EXPECT_NE(engine->FindWithTag("MainCamera"), nullptr);
     }
+    EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
 }
 
 // --- A new player and the tutorial ---------------------------------------------------------------------
