@@ -66,6 +66,17 @@ void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/)
     m_level = Clamp(level);
 }
 
+void QualitySettings::SetDefaultLevel(int level) {
+    m_defaultLevel = Clamp(level);
+}
+
+int QualitySettings::StartLevel(std::optional<int> stored, int defaultLevel) {
+    if (!stored) {
+        return Clamp(defaultLevel);
+    }
+    return *stored >= 0 && *stored < kLevelCount ? *stored : kLevelCount - 1;
+}
+
 const std::string& QualitySettings::name(int level) const {
     return m_levels[static_cast<std::size_t>(Clamp(level))].name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -51,6 +52,14 @@ public:
     void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     const std::string& name(int level) const;
 
+    /// The level chosen for the machine the game runs on, used while no level is stored; the top level
+    /// until the renderer has measured the machine.
+    int defaultLevel() const { return m_defaultLevel; }
+    void SetDefaultLevel(int level);
+    /// The level to start at: a stored level in 0..7, the top level for any other stored value, and
+    /// `defaultLevel` when nothing is stored.
+    static int StartLevel(std::optional<int> stored, int defaultLevel);
+
     /// The settings object of a level (clamped to 0..7); changes persist for the application's life.
     RenderPipelineSettings& levelSettings(int level);
     const RenderPipelineSettings& levelSettings(int level) const;
@@ -64,6 +73,7 @@ private:
     std::array<RenderPipelineSettings, kLevelCount> m_levels;
     RenderPipelineSettings* m_override = nullptr;
     int m_level = kLevelCount - 1;
+    int m_defaultLevel = kLevelCount - 1;
 };
 
 }

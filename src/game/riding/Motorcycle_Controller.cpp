@@ -16,6 +16,7 @@
 #include "game/riding/Checkpoint.h"
 #include "game/riding/SmoothFollow.h"
 #include "game/run/GameManage.h"
+#include "game/run/RideVehicle.h"
 #include "game/state/PrefKeys.h"
 
 #include <algorithm>
@@ -416,7 +417,7 @@ void Motorcycle_Controller::BikeJumpFn() {
         return;
     }
     isJump = true;
-    const float force = JumpForce(engine().preferences().GetInt(prefs::kCurrentVehicle, 0));
+    const float force = JumpForce(RideVehicle(engine().preferences(), "Motorcycle_Controller.BikeJumpFn"));
     if (force > 0.0f && body) {
         body->AddForce({0.0f, force, 0.0f}, engine::ForceMode::Force);
     }

@@ -148,8 +148,10 @@ TEST_F(LevelSelectionTest, BrowsingReachesEveryLevelAndStopsAtTheEnds) {
 }
 
 TEST_F(LevelSelectionTest, StartDrivesTheChosenVehicleAndLoadsTheLevelThroughTheLoadingScreen) {
+    game::SaveData record = FreshRecord();
+    record.isVespaUnLock = true;
     prefs().SetInt("CurrentVehicle", 1);
-    OpenMap(1);
+    OpenMap(1, record);
     EXPECT_TRUE(Shown("CameraRig/Vehicles/Vespa"));
     EXPECT_FALSE(Shown("CameraRig/Vehicles/Bike")) << "only the chosen vehicle is on the map";
     Simulate(0.6);
@@ -226,7 +228,9 @@ TEST_F(QuickLoadLevelTest, NextLevelUpToEightThenARandomOneOfTheFirstTen) {
 }
 
 TEST_F(QuickLoadLevelTest, ItLoadsTheLevelAtOnceAfterItsDrive) {
-    StartGame();
+    game::SaveData record = FreshRecord();
+    record.levels[1].unlocked = true;
+    StartGame(record);
     prefs().SetInt("CurrentLevel", 1);
     prefs().SetInt("Checkpoint", 2);
     engine->CreateGameObject("QuickMap").AddComponent<game::QuickLoadLevel>();

@@ -7,6 +7,7 @@
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/GameManage.h"
+#include "game/state/DataStore.h"
 #include "engine/ui/Text.h"
 #include "game/state/PrefKeys.h"
 
@@ -160,9 +161,10 @@ TEST_F(RideSandboxTest, TouchButtonsHoldWithTwoThumbs) {
 
 namespace {
 
-TEST_F(RideSandboxTest, JumpForceByVehicleAndNoneForAnUnknownOne) {
+TEST_F(RideSandboxTest, JumpForceByVehicleAndTheMainBikesForAnUnknownStoredOne) {
     // The same bike jumps by the force of the vehicle the player chose: the scooter and the heavy bike
-    // hardest, then GhostRider, then the main bike; a number outside the roster gives no jump.
+    // hardest, then GhostRider, then the main bike; a stored number that is no vehicle is ridden as the main
+    // bike, so it jumps like one.
     struct Case {
         int vehicle;
         float rise;
@@ -170,6 +172,9 @@ TEST_F(RideSandboxTest, JumpForceByVehicleAndNoneForAnUnknownOne) {
     Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {7, 0}};
     for (Case& c : cases) {
         StartSandbox();
+        game::DataStore::saveData.isVespaUnLock = true;
+        game::DataStore::saveData.isGhostRiderUnlock = true;
+        game::DataStore::saveData.isBatmanUnlock = true;
         prefs().SetInt(game::prefs::kCurrentVehicle, c.vehicle);
         const float restY = Chassis().y;
         controller->BikeJumpFn();
@@ -185,7 +190,7 @@ TEST_F(RideSandboxTest, JumpForceByVehicleAndNoneForAnUnknownOne) {
     EXPECT_GT(cases[2].rise, cases[0].rise);
     EXPECT_GT(cases[1].rise, cases[2].rise);
     EXPECT_NEAR(cases[3].rise, cases[1].rise, 1e-4f);
-    EXPECT_LT(cases[4].rise, 0.05f) << "no force";
+    EXPECT_NEAR(cases[4].rise, cases[0].rise, 1e-4f) << "the main bike's force";
 }
 
 TEST_F(RideSandboxTest, TheRightArrowLeansAndNeverShovesTheBike) {
