@@ -60,6 +60,7 @@ RidingBot& FeelRig::AddBot(BotPlan plan, int level) {
 bool FeelRig::Start(int level, int vehicle, int checkpoint, std::optional<float> startX) {
     game::SaveData record;
     record.isTutorialComplete = true;
+    record.isVespaUnLock = record.isGhostRiderUnlock = record.isBatmanUnlock = true;
     game::SaveStore(m_dataDir / "Models.bin").Save(record);
     game::DataStore::saveData = record;
     // The run state is class-wide and would carry over from a previous rig as from a previous run.
