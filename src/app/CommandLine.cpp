@@ -44,7 +44,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 o.dataDir = *v;
             }
-        } else if (arg == "--scene" || arg == "--frames") {
+        } else if (arg == "--scene" || arg == "--frames" || arg == "--max-fps") {
             auto v = value();
             if (!v) {
                 return result;
@@ -54,7 +54,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = arg + " needs a whole number ≥ 0, not '" + *v + "'";
                 return result;
             }
-            (arg == "--scene" ? o.scene : o.frames) = *number;
+            (arg == "--scene" ? o.scene : arg == "--frames" ? o.frames : o.maxFps) = *number;
         } else if (arg == "--seconds") {
             auto v = value();
             if (!v) {
@@ -93,6 +93,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: stuntline [--headless] [--data-dir DIR] [--scene K] [--frames N | --seconds S]\n"
            "                 [--screenshot FILE.png] [--play-recording FILE] [--record FILE]\n"
+           "                 [--max-fps N]\n"
            "       stuntline savetool decode FILE | encode JSON_FILE FILE | check FILE\n";
 }
 

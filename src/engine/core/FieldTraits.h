@@ -190,6 +190,61 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
+/// A reference field reads and copies like the pointer it wraps, and reads empty once its target is gone.
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static bool Read(Ref<GameObject>& out, const DataNode& node, LoadContext& ctx) {
+        out = nullptr;
+        if (node.IsNull()) {
+            return true;
+        }
+        auto path = node.String();
+        if (!path) {
+            ctx.Error("expected an object path, found " + node.Dump());
+            return false;
+        }
+        Ref<GameObject>* target = &out;
+        ctx.ResolveLater(*path, [target](GameObject* object) {
+            *target = object;
+            return std::string();
+        });
+        return true;
+    }
+    static void Copy(Ref<GameObject>& dst, const Ref<GameObject>& src, const CopyMap& map) {
+        dst = map.Map(src.get());
+    }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static bool Read(Ref<T>& out, const DataNode& node, LoadContext& ctx) {
+        out = nullptr;
+        if (node.IsNull()) {
+            return true;
+        }
+        auto path = node.String();
+        if (!path) {
+            ctx.Error("expected an object path, found " + node.Dump());
+            return false;
+        }
+        Ref<T>* target = &out;
+        const std::string wanted = *path;
+        ctx.ResolveLater(*path, [target, wanted](GameObject* object) {
+            if (!object) {
+                return std::string();
+            }
+            *target = object->GetComponent<T>();
+            return target->get() ? std::string() : "object '" + wanted + "' has no component of the wanted type";
+        });
+        return true;
+    }
+    static void Copy(Ref<T>& dst, const Ref<T>& src, const CopyMap& map) {
+        T* copied = nullptr;
+        FieldTraits<T*>::Copy(copied, src.get(), map);
+        dst = copied;
+    }
+};
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static bool Read(std::vector<E>& out, const DataNode& node, LoadContext& ctx) {

@@ -17,7 +17,7 @@ class Rigidbody;
 class Joint : public Component {
 public:
     /// The other body; null holds this one to the world.
-    Rigidbody* connectedBody = nullptr;
+    Ref<Rigidbody> connectedBody;
     /// In the object's local space, metres before scale.
     Vector3 anchor{0.0f};
     /// In the object's local space.

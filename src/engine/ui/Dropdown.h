@@ -19,7 +19,7 @@ public:
     std::vector<std::string> options;
     IntEvent onValueChanged;
     /// Optional label that shows the chosen option.
-    Text* captionText = nullptr;
+    Ref<Text> captionText;
     /// Canvas units.
     float itemHeight = style::kItemHeight;
     float fontSize = style::kFontSize;

@@ -14,7 +14,7 @@ namespace engine::ui {
 /// so the button does not click.
 class ScrollRect : public Component, public PointerHandler {
 public:
-    GameObject* content = nullptr;
+    Ref<GameObject> content;
     bool inertia = true;
     /// Fraction of the glide speed left after one second.
     float decelerationRate = 0.135f;

@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 Graphic* Selectable::TintTarget() const {
-    return targetGraphic ? targetGraphic : GetComponent<Graphic>();
+    return targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
 }
 
 void Selectable::AdvanceTransition(float realSeconds) {

@@ -16,7 +16,7 @@ public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
     /// Graphic that takes the state tint; the first Graphic on the object when empty.
-    Graphic* targetGraphic = nullptr;
+    Ref<Graphic> targetGraphic;
     Color normalColor{1.0f};
     Color highlightedColor{0.94f, 0.94f, 0.94f, 1.0f};
     Color pressedColor{0.76f, 0.76f, 0.76f, 1.0f};

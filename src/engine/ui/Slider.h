@@ -16,9 +16,9 @@ public:
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
     /// Optional: a child whose RectTransform anchors grow with the value.
-    GameObject* fillRect = nullptr;
+    Ref<GameObject> fillRect;
     /// Optional: a child whose RectTransform anchors follow the value.
-    GameObject* handleRect = nullptr;
+    Ref<GameObject> handleRect;
     FloatEvent onValueChanged;
 
     // The look drawn when no fillRect is given.

@@ -11,7 +11,7 @@ namespace engine::ui {
 class Toggle : public Selectable {
 public:
     /// Optional: shown while on, hidden while off.
-    GameObject* graphic = nullptr;
+    Ref<GameObject> graphic;
     BoolEvent onValueChanged;
 
     // The look of the drawn switch.

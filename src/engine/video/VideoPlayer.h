@@ -29,7 +29,7 @@ public:
     /// raises it once instead (at the next Update), so a scene that waits for the end goes on.
     Event loopPointReached;
     /// Where the frames are shown, a picture element of the interface; none is fine.
-    ui::RawImage* targetTexture = nullptr;
+    Ref<ui::RawImage> targetTexture;
 
     VideoPlayer();
     ~VideoPlayer() override;

@@ -11,7 +11,7 @@ class DataStoreFallback : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<DataStoreFallback>& type);
 
-    engine::GameObject* store = nullptr;
+    engine::Ref<engine::GameObject> store;
 
 protected:
     void Awake() override;

@@ -31,47 +31,47 @@ public:
     bool isLightStart = false;
 
     /// Camera poses and vehicle target points, one per level, in level order.
-    std::vector<engine::GameObject*> Lpose;
-    std::vector<engine::GameObject*> BikePos;
-    engine::GameObject* MainCamera = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> Lpose;
+    std::vector<engine::Ref<engine::GameObject>> BikePos;
+    engine::Ref<engine::GameObject> MainCamera;
     /// The title board: an Animator with the trigger "UpDown", and as its first child the title label.
-    engine::GameObject* LevelBoard = nullptr;
+    engine::Ref<engine::GameObject> LevelBoard;
     /// The four vehicle models by vehicle number, each attached to a parent in the scene.
-    std::vector<engine::GameObject*> Vehicls;
+    std::vector<engine::Ref<engine::GameObject>> Vehicls;
     /// The start effect, activated just before the level loads.
-    engine::GameObject* Particle = nullptr;
+    engine::Ref<engine::GameObject> Particle;
     /// The start button; interactable only for an unlocked level.
-    engine::GameObject* Select = nullptr;
-    engine::GameObject* Locked = nullptr;
+    engine::Ref<engine::GameObject> Select;
+    engine::Ref<engine::GameObject> Locked;
     /// Navigation controls, hidden in quick mode.
-    engine::GameObject* NavMenu1 = nullptr;
-    engine::GameObject* NavMenu2 = nullptr;
-    engine::GameObject* NavMenu3 = nullptr;
-    engine::GameObject* NavMenu4 = nullptr;
-    engine::ui::Text* TotalStars = nullptr;
-    engine::ui::Text* Timer = nullptr;
-    engine::ui::Text* StarsHave = nullptr;
-    engine::ui::Text* TimeNeed = nullptr;
-    engine::ui::Text* FlipNeed = nullptr;
-    engine::ui::Text* FlipHave = nullptr;
-    engine::ui::Image* TimerCheck = nullptr;
-    engine::ui::Image* FlipCheck = nullptr;
-    engine::ui::Image* PlayerBoxCheck = nullptr;
+    engine::Ref<engine::GameObject> NavMenu1;
+    engine::Ref<engine::GameObject> NavMenu2;
+    engine::Ref<engine::GameObject> NavMenu3;
+    engine::Ref<engine::GameObject> NavMenu4;
+    engine::Ref<engine::ui::Text> TotalStars;
+    engine::Ref<engine::ui::Text> Timer;
+    engine::Ref<engine::ui::Text> StarsHave;
+    engine::Ref<engine::ui::Text> TimeNeed;
+    engine::Ref<engine::ui::Text> FlipNeed;
+    engine::Ref<engine::ui::Text> FlipHave;
+    engine::Ref<engine::ui::Image> TimerCheck;
+    engine::Ref<engine::ui::Image> FlipCheck;
+    engine::Ref<engine::ui::Image> PlayerBoxCheck;
     /// Sprites (an Image's `sprite`) of the tick and the cross.
     std::string RightCheck = "white";
     std::string WrongCheck = "white";
-    engine::GameObject* FlipBox = nullptr;
+    engine::Ref<engine::GameObject> FlipBox;
     /// Vehicle images, white once the level was finished on that vehicle, else grey.
-    engine::ui::Image* Bike = nullptr;
-    engine::ui::Image* Vespa = nullptr;
-    engine::ui::Image* GhostRider = nullptr;
-    engine::ui::Image* Batman = nullptr;
+    engine::Ref<engine::ui::Image> Bike;
+    engine::Ref<engine::ui::Image> Vespa;
+    engine::Ref<engine::ui::Image> GhostRider;
+    engine::Ref<engine::ui::Image> Batman;
     /// The required-vehicle box with one marker per vehicle.
-    engine::GameObject* PlayerBox = nullptr;
-    engine::GameObject* BikeNeed = nullptr;
-    engine::GameObject* VespaNeed = nullptr;
-    engine::GameObject* GhostRiderNeed = nullptr;
-    engine::GameObject* BatmanNeed = nullptr;
+    engine::Ref<engine::GameObject> PlayerBox;
+    engine::Ref<engine::GameObject> BikeNeed;
+    engine::Ref<engine::GameObject> VespaNeed;
+    engine::Ref<engine::GameObject> GhostRiderNeed;
+    engine::Ref<engine::GameObject> BatmanNeed;
 
     /// Fills the level panel for CurrentLevel from its record.
     void LevelCheck();

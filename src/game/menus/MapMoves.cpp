@@ -20,7 +20,7 @@ constexpr float kLightStep = 10.0f;
 
 }
 
-engine::GameObject* Entry(const std::vector<engine::GameObject*>& list, int index, std::string_view what,
+engine::GameObject* Entry(const std::vector<engine::Ref<engine::GameObject>>& list, int index, std::string_view what,
                           std::string_view reader) {
     if (index >= 0 && index < static_cast<int>(list.size()) && list[index]) {
         return list[index];
@@ -48,13 +48,13 @@ void ShowTitle(engine::GameObject* board, int level) {
     }
 }
 
-void ShowOnlyVehicle(const std::vector<engine::GameObject*>& vehicles, int vehicle) {
+void ShowOnlyVehicle(const std::vector<engine::Ref<engine::GameObject>>& vehicles, int vehicle) {
     for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
         SetObjectActive(vehicles[i], i == vehicle);
     }
 }
 
-void DriveVehicleTo(const std::vector<engine::GameObject*>& vehicles, int vehicle, engine::GameObject* point,
+void DriveVehicleTo(const std::vector<engine::Ref<engine::GameObject>>& vehicles, int vehicle, engine::GameObject* point,
                     std::weak_ptr<void> link) {
     for (engine::GameObject* model : vehicles) {
         if (model) {

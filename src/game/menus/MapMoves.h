@@ -12,7 +12,7 @@
 namespace game::map {
 
 /// The object at `index`, or null with a log line naming `reader` when the list has no such entry.
-engine::GameObject* Entry(const std::vector<engine::GameObject*>& list, int index, std::string_view what,
+engine::GameObject* Entry(const std::vector<engine::Ref<engine::GameObject>>& list, int index, std::string_view what,
                           std::string_view reader);
 
 /// Fires "UpDown" on the board's Animator, tweens the camera's position to the pose's over `seconds` (the
@@ -24,11 +24,11 @@ void MoveCamera(engine::GameObject* camera, engine::GameObject* pose, float seco
 void ShowTitle(engine::GameObject* board, int level);
 
 /// Shows the model of `vehicle` and hides the other three.
-void ShowOnlyVehicle(const std::vector<engine::GameObject*>& vehicles, int vehicle);
+void ShowOnlyVehicle(const std::vector<engine::Ref<engine::GameObject>>& vehicles, int vehicle);
 
 /// Detaches every model from its parent (keeping its place in the world) and tweens the model of `vehicle`
 /// to `point` over 1 s.
-void DriveVehicleTo(const std::vector<engine::GameObject*>& vehicles, int vehicle, engine::GameObject* point,
+void DriveVehicleTo(const std::vector<engine::Ref<engine::GameObject>>& vehicles, int vehicle, engine::GameObject* point,
                     std::weak_ptr<void> link);
 
 /// Raises the intensity of the light on the object tagged "TreePoint" (or below it) by 10.

@@ -17,7 +17,7 @@ public:
     static void Describe(engine::TypeBuilder<PathFollower>& type);
 
     /// The path the vehicle follows; without one the follower leaves the vehicle where it is.
-    engine::PathCreator* path = nullptr;
+    engine::Ref<engine::PathCreator> path;
     engine::EndOfPathInstruction endOfPathInstruction = engine::EndOfPathInstruction::Loop;
     /// Metres per second of scaled time.
     float speed = 5.0f;
@@ -26,7 +26,7 @@ public:
     /// The vehicle is moving.
     bool isRun = false;
     /// The vehicle's own animation (wheels); enabled exactly while the vehicle moves.
-    engine::Animator* anim = nullptr;
+    engine::Ref<engine::Animator> anim;
 
     /// Takes the distance of the path point closest to where the vehicle stands. On a closed path the
     /// closing point counts as the start (distance 0, not the length), so that a vehicle that has come

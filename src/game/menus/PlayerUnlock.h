@@ -24,30 +24,31 @@ public:
 
     /// The star total as last read from the save record.
     std::int32_t TotalStar = 0;
-    engine::ui::Slider* GhostRider = nullptr;
-    engine::ui::Slider* BatMan = nullptr;
-    engine::ui::Slider* Vespa = nullptr;
-    engine::ui::Text* GhostRiderText = nullptr;
-    engine::ui::Text* BatManText = nullptr;
-    engine::ui::Text* VespaText = nullptr;
+    engine::Ref<engine::ui::Slider> GhostRider;
+    engine::Ref<engine::ui::Slider> BatMan;
+    engine::Ref<engine::ui::Slider> Vespa;
+    engine::Ref<engine::ui::Text> GhostRiderText;
+    engine::Ref<engine::ui::Text> BatManText;
+    engine::Ref<engine::ui::Text> VespaText;
     /// Captions of the three vehicle buttons: "Select" or "Unlock".
-    engine::ui::Text* GhostRiderBt = nullptr;
-    engine::ui::Text* BatManBt = nullptr;
-    engine::ui::Text* VespaBt = nullptr;
+    engine::Ref<engine::ui::Text> GhostRiderBt;
+    engine::Ref<engine::ui::Text> BatManBt;
+    engine::Ref<engine::ui::Text> VespaBt;
     /// Marks of the current vehicle on the buttons.
-    engine::GameObject* GhostRiderBtImg = nullptr;
-    engine::GameObject* BatManBtImg = nullptr;
-    engine::GameObject* VespaBtImg = nullptr;
+    engine::Ref<engine::GameObject> GhostRiderBtImg;
+    engine::Ref<engine::GameObject> BatManBtImg;
+    engine::Ref<engine::GameObject> VespaBtImg;
 
     /// Refreshes the bars and captions after the star total changed (the reward wheel paid out).
     void ReCheck();
     /// Vehicle button: for 1-3 stores it in "CurrentVehicle" and opens the showroom at once; always saves.
     void SelectVehicle(int Num);
 
-    /// Counts a bar from `from` to `target` over kCountSeconds; does nothing unless from < target.
-    engine::Routine BarCounter(engine::ui::Slider* bar, int target, int from);
+    /// Counts a bar from `from` to `target` over kCountSeconds; does nothing unless from < target. Ends
+    /// when the bar is destroyed.
+    engine::Routine BarCounter(engine::Ref<engine::ui::Slider> bar, int target, int from);
     /// Counts a percentage label the same way, ending on "<target>%".
-    engine::Routine LabelCounter(engine::ui::Text* label, int target, int from);
+    engine::Routine LabelCounter(engine::Ref<engine::ui::Text> label, int target, int from);
 
 protected:
     void Start() override;

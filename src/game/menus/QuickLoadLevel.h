@@ -17,13 +17,13 @@ public:
 
     static void Describe(engine::TypeBuilder<QuickLoadLevel>& type);
 
-    std::vector<engine::GameObject*> Lpose;
-    std::vector<engine::GameObject*> BikePos;
-    engine::GameObject* MainCamera = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> Lpose;
+    std::vector<engine::Ref<engine::GameObject>> BikePos;
+    engine::Ref<engine::GameObject> MainCamera;
     /// The title board: an Animator with the trigger "UpDown", and as its first child the title label.
-    engine::GameObject* LevelBoard = nullptr;
-    std::vector<engine::GameObject*> Vehicls;
-    engine::GameObject* Particle = nullptr;
+    engine::Ref<engine::GameObject> LevelBoard;
+    std::vector<engine::Ref<engine::GameObject>> Vehicls;
+    engine::Ref<engine::GameObject> Particle;
     /// The level about to start, 1-15.
     int CurrentLevel = 1;
     int CurrentVehicle = 0;

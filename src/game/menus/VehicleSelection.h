@@ -36,26 +36,26 @@ public:
     static void Describe(engine::TypeBuilder<VehicleSelection>& type);
 
     /// The showroom vehicles by vehicle number; each carries a PathFollower and a BoxCollider.
-    std::vector<engine::GameObject*> Vehicle;
+    std::vector<engine::Ref<engine::GameObject>> Vehicle;
     /// The vehicle on show, 0-3.
     int CurrentVehicle = 0;
     /// The information board: one child page per vehicle, and an Animator with the trigger "UpDown".
-    engine::GameObject* LevelBoard = nullptr;
-    engine::ui::Text* TotalStar = nullptr;
-    engine::ui::Text* TotalStarBuyUi = nullptr;
-    engine::GameObject* BuyUi = nullptr;
+    engine::Ref<engine::GameObject> LevelBoard;
+    engine::Ref<engine::ui::Text> TotalStar;
+    engine::Ref<engine::ui::Text> TotalStarBuyUi;
+    engine::Ref<engine::GameObject> BuyUi;
     /// Pictures (an Image's `sprite`) of vehicles 1, 2 and 3; element 0 is vehicle 1.
     std::vector<std::string> AllPlayerImg;
-    engine::ui::Image* BuyUiPlayer = nullptr;
-    engine::ui::Text* BuyUiPlayerStar = nullptr;
-    engine::GameObject* NotEnoughUI = nullptr;
-    engine::GameObject* Select = nullptr;
-    engine::GameObject* Buy = nullptr;
+    engine::Ref<engine::ui::Image> BuyUiPlayer;
+    engine::Ref<engine::ui::Text> BuyUiPlayerStar;
+    engine::Ref<engine::GameObject> NotEnoughUI;
+    engine::Ref<engine::GameObject> Select;
+    engine::Ref<engine::GameObject> Buy;
     /// The price badge; the label of its first child's first child shows the price.
-    engine::GameObject* CoinNeed = nullptr;
-    engine::GameObject* UnlockBuyUiBt = nullptr;
-    engine::GameObject* BeforeUnlockBuyUi = nullptr;
-    engine::GameObject* AfterUnlockBuyUi = nullptr;
+    engine::Ref<engine::GameObject> CoinNeed;
+    engine::Ref<engine::GameObject> UnlockBuyUiBt;
+    engine::Ref<engine::GameObject> BeforeUnlockBuyUi;
+    engine::Ref<engine::GameObject> AfterUnlockBuyUi;
 
     /// Shows the next vehicle, 3 wrapping to 0.
     void NextVehicle();

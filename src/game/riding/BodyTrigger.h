@@ -33,7 +33,7 @@ public:
     /// A new record was set at this finish; lengthens the completion wait.
     bool NewRecord = false;
     /// The vehicle root that carries the controller.
-    engine::GameObject* Player = nullptr;
+    engine::Ref<engine::GameObject> Player;
 
     /// Starts the crash routine; for binding in scenes and for hazards.
     void GameOverFn();

@@ -9,8 +9,8 @@ class CameraFollow2D : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<CameraFollow2D>& type);
 
-    engine::GameObject* target = nullptr;
-    /// The camera's own placement, taken at start.
+    engine::Ref<engine::GameObject> target;
+    /// The camera's own placement, taken at start; it lives exactly as long as this component.
     engine::Transform* cam = nullptr;
 
 protected:

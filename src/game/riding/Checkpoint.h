@@ -23,10 +23,11 @@ public:
 
     /// RGBA the gate takes once passed.
     engine::Color activatedColor{0.0f, 1.0f, 0.0f, 1.0f};
-    engine::MeshRenderer* objectToChangeColor = nullptr;
-    engine::GameObject* Light = nullptr;
+    engine::Ref<engine::MeshRenderer> objectToChangeColor;
+    engine::Ref<engine::GameObject> Light;
     engine::PrefabRef Particle;
-    engine::AudioSource* audioSource = nullptr;
+    /// The gate's own sound, taken at start.
+    engine::Ref<engine::AudioSource> audioSource;
 
     /// Respawns a vehicle at `Pos` through the spawner on the "Canvas" object.
     static void Reset(engine::Engine& engine);

@@ -37,12 +37,12 @@ public:
     bool is2D = true;
     /// Touch mode only: device tilt also leans the vehicle.
     bool usingAccelerometer = false;
-    engine::GameObject* HeadLight = nullptr;
-    engine::Rigidbody* body = nullptr;
-    engine::Rigidbody* frontFork = nullptr;
-    engine::Rigidbody* rearFork = nullptr;
-    engine::Rigidbody* frontWheel = nullptr;
-    engine::Rigidbody* rearWheel = nullptr;
+    engine::Ref<engine::GameObject> HeadLight;
+    engine::Ref<engine::Rigidbody> body;
+    engine::Ref<engine::Rigidbody> frontFork;
+    engine::Ref<engine::Rigidbody> rearFork;
+    engine::Ref<engine::Rigidbody> frontWheel;
+    engine::Ref<engine::Rigidbody> rearWheel;
     /// Rear-wheel drive torque per second (N·m/s); also the wheels' maximum angular velocity, rad/s.
     float speed = 60.0f;
     /// Reverse torque per second, keyboard mode.
@@ -55,19 +55,19 @@ public:
     float wheelieStrength = 15.0f;
     /// Multiplier of both lean torques.
     int RotatePower = 100;
-    engine::HingeJoint* leftHand = nullptr;
-    engine::HingeJoint* rightHand = nullptr;
-    engine::HingeJoint* leftFoot = nullptr;
-    engine::HingeJoint* rightFoot = nullptr;
+    engine::Ref<engine::HingeJoint> leftHand;
+    engine::Ref<engine::HingeJoint> rightHand;
+    engine::Ref<engine::HingeJoint> leftFoot;
+    engine::Ref<engine::HingeJoint> rightFoot;
     /// The rider's hips; its target position is the lean pose.
-    engine::ConfigurableJoint* hips = nullptr;
+    engine::Ref<engine::ConfigurableJoint> hips;
     /// Hips targets, metres in the joint's space.
     engine::Vector3 leanBackwardTargetPosition{0.0f};
     engine::Vector3 leanForwardTargetPosition{0.0f};
     engine::Vector3 CurrentHipsPostion{0.0f};
     /// Rate of the hips' approach to their target, per second.
     float leanSpeed = 2.0f;
-    engine::ParticleSystem* dirt = nullptr;
+    engine::Ref<engine::ParticleSystem> dirt;
     /// The ground probe hit a collider tagged "Ground".
     bool onGround = false;
     /// The ground probe hit nothing.
@@ -116,6 +116,8 @@ protected:
 
 private:
     bool Live() const { return isControllable && GameStart; }
+    /// The controls, the jump key, flip detection and the rider's lean, once per physics step of `dt` s.
+    void StepControls(float dt);
     void ResolveCommands(float dt);
     void CountFlip(float offsetX, float offsetY, float offsetZ);
     void LeanRider(float dt);
@@ -127,6 +129,12 @@ private:
     engine::Routine JumpDelay();
 
     FlipDetector m_flip;
+    /// The jump key was held at the previous physics step.
+    bool m_spaceHeld = false;
+    /// The brake has been held past `ClickDuration` at rest: the rear wheel turns backwards, unlocked.
+    bool m_reversing = false;
+    /// Reach of the ground probe below the rear wheel's centre, metres.
+    float m_probeLength = 0.4f;
 };
 
 }

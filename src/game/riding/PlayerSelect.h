@@ -14,15 +14,15 @@ public:
 
     /// Vehicle templates by vehicle number 0-3.
     std::vector<engine::PrefabRef> Player;
-    engine::GameObject* PlayerStartPos = nullptr;
-    engine::GameObject* PlayerStartPos1 = nullptr;
-    engine::GameObject* PlayerStartPos2 = nullptr;
-    engine::GameObject* PlayerStartPos3 = nullptr;
+    engine::Ref<engine::GameObject> PlayerStartPos;
+    engine::Ref<engine::GameObject> PlayerStartPos1;
+    engine::Ref<engine::GameObject> PlayerStartPos2;
+    engine::Ref<engine::GameObject> PlayerStartPos3;
 
     /// Creates the chosen vehicle at a position with no rotation.
     void Respan(float Pos_x, float Pos_y, float Pos_z);
-    /// The template for the stored "CurrentVehicle"; a number with no template falls back to vehicle 0
-    /// (logged), so a bad stored value never indexes out of range.
+    /// The template of the vehicle the run rides (RideVehicle: the stored choice if owned, else vehicle 0);
+    /// a number with no template falls back to vehicle 0 (logged).
     engine::PrefabRef ChosenTemplate() const;
 
 protected:

@@ -10,7 +10,7 @@ class SmoothFollow : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<SmoothFollow>& type);
 
-    engine::GameObject* target = nullptr;
+    engine::Ref<engine::GameObject> target;
     /// metres behind the target, in the horizontal plane
     float distance = 10.0f;
     /// metres; taken from `distance` at start

@@ -10,7 +10,7 @@ class ActiveSwitch : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<ActiveSwitch>& type);
 
-    engine::GameObject* target = nullptr;
+    engine::Ref<engine::GameObject> target;
 
     void Show() { SetActive(true); }
     void Hide() { SetActive(false); }

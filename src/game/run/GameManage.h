@@ -37,13 +37,13 @@ public:
     static void Describe(engine::TypeBuilder<GameManage>& type);
 
     // Counters.
-    engine::ui::Text* Clock = nullptr;
-    engine::ui::Text* Star = nullptr;
-    engine::ui::Text* Flip = nullptr;
-    engine::ui::Text* FinishStar = nullptr;
+    engine::Ref<engine::ui::Text> Clock;
+    engine::Ref<engine::ui::Text> Star;
+    engine::Ref<engine::ui::Text> Flip;
+    engine::Ref<engine::ui::Text> FinishStar;
     /// The counters' objects, each with an Animator that pulses while its bool "Play" is true.
-    engine::GameObject* StarObj = nullptr;
-    engine::GameObject* FlipObj = nullptr;
+    engine::Ref<engine::GameObject> StarObj;
+    engine::Ref<engine::GameObject> FlipObj;
     /// Flip effects; the riding components pick one at random.
     std::vector<engine::PrefabRef> JumpParticle;
     /// Seconds of scaled time the clock has run in this run.
@@ -65,46 +65,46 @@ public:
     int CountdownTime = 3;
 
     // Countdown, requirements, continue and level details.
-    engine::ui::Text* ClockComplete = nullptr;
-    engine::ui::Text* Heart = nullptr;
-    engine::ui::Text* CountdownText = nullptr;
-    engine::ui::Text* LevelRequiremtnsTime = nullptr;
-    engine::ui::Text* LevelRequiremtnsFlips = nullptr;
-    engine::GameObject* StartCountdown = nullptr;
-    engine::GameObject* HeartIcon = nullptr;
-    engine::GameObject* VideoIcon = nullptr;
-    engine::GameObject* X3 = nullptr;
-    engine::GameObject* ContinueUI = nullptr;
-    engine::GameObject* InternetCheck = nullptr;
-    engine::GameObject* LevelRequiremtns = nullptr;
-    engine::GameObject* FlipBox = nullptr;
-    engine::GameObject* RequirmentsFlipBox = nullptr;
-    engine::GameObject* BikeNeedRq = nullptr;
-    engine::GameObject* VespaNeedRq = nullptr;
-    engine::GameObject* GhostRiderNeedRq = nullptr;
-    engine::GameObject* BatmanNeedRq = nullptr;
-    engine::GameObject* LevelDetailsUI = nullptr;
+    engine::Ref<engine::ui::Text> ClockComplete;
+    engine::Ref<engine::ui::Text> Heart;
+    engine::Ref<engine::ui::Text> CountdownText;
+    engine::Ref<engine::ui::Text> LevelRequiremtnsTime;
+    engine::Ref<engine::ui::Text> LevelRequiremtnsFlips;
+    engine::Ref<engine::GameObject> StartCountdown;
+    engine::Ref<engine::GameObject> HeartIcon;
+    engine::Ref<engine::GameObject> VideoIcon;
+    engine::Ref<engine::GameObject> X3;
+    engine::Ref<engine::GameObject> ContinueUI;
+    engine::Ref<engine::GameObject> InternetCheck;
+    engine::Ref<engine::GameObject> LevelRequiremtns;
+    engine::Ref<engine::GameObject> FlipBox;
+    engine::Ref<engine::GameObject> RequirmentsFlipBox;
+    engine::Ref<engine::GameObject> BikeNeedRq;
+    engine::Ref<engine::GameObject> VespaNeedRq;
+    engine::Ref<engine::GameObject> GhostRiderNeedRq;
+    engine::Ref<engine::GameObject> BatmanNeedRq;
+    engine::Ref<engine::GameObject> LevelDetailsUI;
     /// Triggers "FadeIn" and "FadeOut".
-    engine::Animator* CountDownAnimator = nullptr;
+    engine::Ref<engine::Animator> CountDownAnimator;
     /// Trigger "FadeOut".
-    engine::Animator* LevelDetailsAnim = nullptr;
+    engine::Ref<engine::Animator> LevelDetailsAnim;
 
     // The finish panel, filled by the rider-body trigger at the finish.
-    engine::ui::Text* LevelDetails = nullptr;
-    engine::ui::Text* TimeNeed = nullptr;
-    engine::ui::Text* FlipHave = nullptr;
-    engine::ui::Text* FlipNeed = nullptr;
-    engine::ui::Image* TimeImage = nullptr;
-    engine::ui::Image* FlipImage = nullptr;
-    engine::ui::Image* PlayerBoxCheck = nullptr;
+    engine::Ref<engine::ui::Text> LevelDetails;
+    engine::Ref<engine::ui::Text> TimeNeed;
+    engine::Ref<engine::ui::Text> FlipHave;
+    engine::Ref<engine::ui::Text> FlipNeed;
+    engine::Ref<engine::ui::Image> TimeImage;
+    engine::Ref<engine::ui::Image> FlipImage;
+    engine::Ref<engine::ui::Image> PlayerBoxCheck;
     /// Sprites (an Image's `sprite`) of the tick and the cross.
     std::string RightImg = "white";
     std::string WrongImg = "white";
-    engine::GameObject* PlayerBox = nullptr;
-    engine::GameObject* BikeNeed = nullptr;
-    engine::GameObject* VespaNeed = nullptr;
-    engine::GameObject* GhostRiderNeed = nullptr;
-    engine::GameObject* BatmanNeed = nullptr;
+    engine::Ref<engine::GameObject> PlayerBox;
+    engine::Ref<engine::GameObject> BikeNeed;
+    engine::Ref<engine::GameObject> VespaNeed;
+    engine::Ref<engine::GameObject> GhostRiderNeed;
+    engine::Ref<engine::GameObject> BatmanNeed;
     engine::PrefabRef FinishPaticle;
     engine::PrefabRef NewRecordPr;
 

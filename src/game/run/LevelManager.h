@@ -25,25 +25,28 @@ public:
     static void Describe(engine::TypeBuilder<LevelManager>& type);
 
     /// The loading canvas, activated when a transition starts.
-    engine::GameObject* LoaderCavvas = nullptr;
+    engine::Ref<engine::GameObject> LoaderCavvas;
     /// 0..1, the background load's progress.
-    engine::ui::Slider* progressBar = nullptr;
+    engine::Ref<engine::ui::Slider> progressBar;
     /// The loading panel; while it is active a transition lasts at least 3.3 s, else at least 1.3 s.
-    engine::GameObject* Loader = nullptr;
+    engine::Ref<engine::GameObject> Loader;
     /// The spinner, shown for the last part of a transition with the panel.
-    engine::GameObject* CircleLoading = nullptr;
+    engine::Ref<engine::GameObject> CircleLoading;
     /// The manager's own fades ("Fade", "FadeOut"); its object's Animator when left empty.
-    engine::Animator* anim = nullptr;
+    engine::Ref<engine::Animator> anim;
     /// The fade to the new scene has begun in the current transition.
     bool isFade = false;
     /// The background load is as far as it goes before activation.
     bool isDone = false;
 
-    /// Activates LoaderCavvas and starts the loading routine for scene `SceneNo`. Ignored (logged) while a
-    /// transition is still running, so a double tap loads once.
+    /// Activates LoaderCavvas and starts the loading routine for scene `SceneNo`; a level goes through the
+    /// level road rule (RouteIntoLevel) at this moment. Ignored (logged) while a transition is still running,
+    /// so a double tap loads once.
     void LoadScreen(int SceneNo);
     /// A transition is running.
     bool isLoading() const;
+    /// The live manager runs a transition: the scene on screen is being left and takes no more orders.
+    static bool TransitionRunning();
     void FadeIn();
     void FadeOut();
 
@@ -58,6 +61,10 @@ protected:
 private:
     /// Waits seconds of scaled time, counting real time for the frames in which the time scale is 0.
     engine::WaitUntil Wait(float seconds) const;
+
+    /// The loading canvas (its cover fills the screen) takes every touch while a transition runs, so none
+    /// reaches the scene being left.
+    void BlockTouches(bool block);
 
     engine::RoutineId m_routine;
     bool m_removed = false;

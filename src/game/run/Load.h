@@ -16,13 +16,13 @@ public:
     static void Describe(engine::TypeBuilder<Load>& type);
 
     /// The intro video; its end calls CheckOver.
-    engine::VideoPlayer* vid = nullptr;
-    engine::GameObject* Video = nullptr;
-    engine::GameObject* Canvas = nullptr;
-    engine::GameObject* Img = nullptr;
-    engine::GameObject* LoadingBar = nullptr;
+    engine::Ref<engine::VideoPlayer> vid;
+    engine::Ref<engine::GameObject> Video;
+    engine::Ref<engine::GameObject> Canvas;
+    engine::Ref<engine::GameObject> Img;
+    engine::Ref<engine::GameObject> LoadingBar;
     /// Disabled until the video ends.
-    engine::Animator* Anim = nullptr;
+    engine::Ref<engine::Animator> Anim;
     /// The video's end has been handled.
     bool isVideoEnd = false;
 

@@ -9,7 +9,7 @@ class MainLoad : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<MainLoad>& type);
 
-    engine::GameObject* UI = nullptr;
+    engine::Ref<engine::GameObject> UI;
 
 protected:
     void Start() override;

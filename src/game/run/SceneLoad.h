@@ -26,11 +26,11 @@ public:
     bool isPause = false;
     /// "CurrentLevel" as read at start.
     int CurrentLevel = 1;
-    engine::GameObject* Win = nullptr;
-    engine::GameObject* Over = nullptr;
-    engine::GameObject* Retry = nullptr;
+    engine::Ref<engine::GameObject> Win;
+    engine::Ref<engine::GameObject> Over;
+    engine::Ref<engine::GameObject> Retry;
     /// The finish panel that the rider-body trigger shows with Win or Over.
-    engine::GameObject* LevelDetails = nullptr;
+    engine::Ref<engine::GameObject> LevelDetails;
 
     /// Time scale 0 when not paused, 1 when paused; then isPause flips.
     void Pause();
@@ -68,6 +68,9 @@ private:
     void LoadingScreenTo(int buildIndex);
     void ReloadActiveScene();
     static void ClearRun();
+    /// A transition runs, so the order from this scene is dropped (logged): a late tap must not act on
+    /// the scene being left, nor start a second transition.
+    static bool Leaving(const char* operation);
 };
 
 }

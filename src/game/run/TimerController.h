@@ -17,7 +17,7 @@ public:
 
     static void Describe(engine::TypeBuilder<TimerController>& type);
 
-    engine::ui::Text* timeCounter = nullptr;
+    engine::Ref<engine::ui::Text> timeCounter;
     /// The watch is going.
     bool timerGoing = false;
     /// Seconds of scaled time since BeginTimer.

@@ -14,8 +14,8 @@ public:
     static inline std::vector<std::string>* journal = nullptr;
 
     int value = 0;
-    engine::GameObject* target = nullptr;
-    Probe* buddy = nullptr;
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<Probe> buddy;
     engine::Event onPoke;
 
     static void Describe(engine::TypeBuilder<Probe>& type) {

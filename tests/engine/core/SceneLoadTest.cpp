@@ -40,6 +40,22 @@ TEST_F(SceneLoadTest, BuildsObjectsFieldsReferencesAndPrefabsFromTheFile) {
     EXPECT_EQ(bike->GetComponent<Probe>()->value, 16);
 }
 
+TEST_F(SceneLoadTest, ReferencesReadEmptyOnceTheirTargetIsDestroyed) {
+    engine->scenes().LoadScene(1);
+    engine->Tick(0.0);
+    auto* probe = engine->FindWithTag("Canvas")->GetComponent<Probe>();
+    GameObject* bike = engine->Find("Bike");
+    ASSERT_NE(probe->target, nullptr);
+    ASSERT_NE(probe->buddy, nullptr);
+
+    engine->Destroy(*probe->target);
+    engine->Destroy(*bike);
+    engine->Tick(0.0);
+    EXPECT_EQ(probe->target, nullptr);
+    EXPECT_EQ(probe->buddy, nullptr);
+    EXPECT_FALSE(probe->buddy);
+}
+
 TEST_F(SceneLoadTest, ErrorsNameTheFileAndPlaceAndTheRestLoads) {
     engine::LogCapture log;
     engine->scenes().LoadScene(2);
