@@ -116,3 +116,14 @@ def label(text, size, color, bold=False, shadow=True):
     if shadow:
         fields.update({"shadowColor": [0, 0, 0, 0.55], "shadowOffset": [3, -4]})
     return {"type": "Text", "fields": fields}
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Pits
+
+
+def pit_catcher(width, height=2.0):
+    """A deadly volume over a pit's floor, placed under the pit's own object (local position from its floor):
+    any wheel or limb that gets into it ends the run, so nothing that falls in can sit there."""
+    return prefab("prefabs/hazards/limb_catcher.json", name="Catcher", pos=(0, height / 2, 0),
+                  scale=(width, height, TRACK_DEPTH))
