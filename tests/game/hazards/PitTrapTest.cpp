@@ -61,8 +61,9 @@ TEST_P(PitTrapTest, AVehicleBrakedToTheLipThatRollsInEndsTheRun) {
         const float front = SurfaceBelow(frontX);
         const float slope = std::atan2(front - rear, frontX - rearX) * 57.2958f;
         PlaceVehicle((rearX + frontX) / 2.0f, std::max(rear, front) + 0.08f, slope);
+        // Less than the half second after which a held brake reverses.
         SetKey(engine::Key::DownArrow, true);
-        Simulate(1.0);
+        Simulate(0.4);
         SetKey(engine::Key::DownArrow, false);
         ASSERT_FALSE(Motorcycle_Controller::crash) << "crashed before reaching the lip";
         // Eased over the lip on the throttle, then nothing held.
