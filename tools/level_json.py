@@ -77,6 +77,13 @@ def box_collider(size, center=(0, 0, 0), trigger=False):
     return {"type": "BoxCollider", "fields": fields}
 
 
+def kill_plane(x0, x1, top=-25.0, depth=200.0):
+    """A deep trigger tagged "Die" under a whole course: a rider who leaves the world falls into it and the
+    run ends, instead of falling for ever with the clock running."""
+    return obj("KillPlane", tag="Die", pos=((x0 + x1) / 2, top - depth / 2, 0), components=[
+        box_collider([x1 - x0, depth, 60.0], trigger=True)])
+
+
 def burst(name, colors, count, speed, lifetime, size, gravity=0.4, shape="Sphere", extra=None, at=(0, 0, 0)):
     """A one-shot spray of particles; several colours as several systems under one root, `at` from it."""
     systems = []

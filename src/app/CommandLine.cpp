@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -43,7 +44,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 o.dataDir = *v;
             }
-        } else if (arg == "--scene" || arg == "--frames") {
+        } else if (arg == "--scene" || arg == "--frames" || arg == "--max-fps") {
             auto v = value();
             if (!v) {
                 return result;
@@ -53,15 +54,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = arg + " needs a whole number ≥ 0, not '" + *v + "'";
                 return result;
             }
-            (arg == "--scene" ? o.scene : o.frames) = *number;
+            (arg == "--scene" ? o.scene : arg == "--frames" ? o.frames : o.maxFps) = *number;
         } else if (arg == "--seconds") {
             auto v = value();
             if (!v) {
                 return result;
             }
             auto number = ParseNumber<double>(*v);
-            if (!number || *number < 0.0) {
-                result.error = "--seconds needs a number ≥ 0, not '" + *v + "'";
+            // NaN and infinity would never stop the run.
+            if (!number || !std::isfinite(*number) || *number < 0.0) {
+                result.error = "--seconds needs a finite number ≥ 0, not '" + *v + "'";
                 return result;
             }
             o.seconds = *number;
@@ -91,6 +93,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: stuntline [--headless] [--data-dir DIR] [--scene K] [--frames N | --seconds S]\n"
            "                 [--screenshot FILE.png] [--play-recording FILE] [--record FILE]\n"
+           "                 [--max-fps N]\n"
            "       stuntline savetool decode FILE | encode JSON_FILE FILE | check FILE\n";
 }
 

@@ -19,6 +19,9 @@ struct Options {
     std::optional<std::filesystem::path> recording;
     /// Write the run's controls to this file when the game ends.
     std::optional<std::filesystem::path> record;
+    /// Frames per second the window's loop is held to; 0 runs unpaced. Unset: the game's target frame
+    /// rate, else the display's refresh rate (60 when it does not say).
+    std::optional<int> maxFps;
     /// `savetool ...`: the arguments after the word.
     std::optional<std::vector<std::string>> saveTool;
     bool help = false;

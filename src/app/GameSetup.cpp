@@ -14,7 +14,9 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/menus/MenusComponents.h"
 #include "game/riding/RidingComponents.h"
+#include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
+#include "game/run/RunState.h"
 #include "game/state/DataStore.h"
 
 #include <cstdlib>
@@ -37,11 +39,14 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterVideoComponents(registry);
     game::RegisterStateComponents(registry);
     game::RegisterRidingComponents(registry);
+    game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
+    // A game begins with the run's class-wide state as at program start, however many came before it.
+    game::ResetRunState();
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "game/state/PrefKeys.h"
@@ -14,7 +15,7 @@
 #include <iostream>
 
 #include <chrono>
-#include <thread>
+#include <optional>
 
 namespace app {
 
@@ -32,6 +33,19 @@ void ApplyDesktopTilt(engine::Input& input) {
     }
 }
 
+/// Frames per second the windowed loop is held to: the command line's, else the game's target, else the
+/// display's refresh rate (60 when it does not say).
+double FrameRateCap(const Options& options, engine::Engine& engine, const engine::platform::Window& window) {
+    if (options.maxFps) {
+        return *options.maxFps;
+    }
+    if (engine.application().targetFrameRate() > 0) {
+        return engine.application().targetFrameRate();
+    }
+    const int refresh = window.refreshRate();
+    return refresh > 0 ? refresh : 60;
+}
+
 bool ShouldStop(const Options& options, engine::Engine& engine, int frame) {
     return engine.application().quitRequested() || (options.frames && frame >= *options.frames) ||
            (options.seconds && engine.time().unscaledTime() >= *options.seconds - 1e-9);
@@ -39,7 +53,17 @@ bool ShouldStop(const Options& options, engine::Engine& engine, int frame) {
 
 }
 
-int RunGame(const Options& options) {
+int StartQualityLevel(engine::Engine& engine) {
+    const engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
+    const int fallback = renderer ? renderer->quality().defaultLevel() : engine::QualitySettings::kLevelCount - 1;
+    const engine::Preferences& prefs = engine.preferences();
+    return engine::QualitySettings::StartLevel(
+        prefs.HasKey(game::prefs::kQualityLevel) ? std::optional<int>(prefs.GetInt(game::prefs::kQualityLevel))
+                                                 : std::nullopt,
+        fallback);
+}
+
+int RunGame(const Options& options, LoopObserver* observer) {
     engine::EngineConfig config;
     config.dataDir = options.dataDir;
     config.assetsDir = DefaultAssetsDir();
@@ -47,7 +71,10 @@ int RunGame(const Options& options) {
 
     std::unique_ptr<engine::platform::Window> window;
     if (!options.headless) {
-        window = engine::platform::Window::Create({});
+        engine::platform::WindowSettings windowSettings;
+        // A display that syncs holds the loop to its refresh at no cost; the pacer covers the rest.
+        windowSettings.vsync = !options.maxFps || *options.maxFps > 0;
+        window = engine::platform::Window::Create(windowSettings);
         if (!window) {
             engine::Log::Error("no window could be opened; running headless");
             config.headless = true;
@@ -67,6 +94,12 @@ int RunGame(const Options& options) {
     engine::Engine engine(config);
     RegisterComponents(engine.registry());
     AddSubsystems(engine, window.get());
+    if (observer) {
+        observer->EngineReady(engine);
+    }
+    if (auto* renderer = engine.GetSubsystem<engine::Renderer>()) {
+        renderer->quality().SetQualityLevel(StartQualityLevel(engine));
+    }
     int scene = options.scene.value_or(0);
     if (recording) {
         // The run is replayed as it was made: same level, same vehicle, from its start.
@@ -86,6 +119,7 @@ int RunGame(const Options& options) {
     engine.scenes().LoadScene(scene);
 
     double replayOverAt = -1.0;
+    engine::platform::FramePacer pacer;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !ShouldStop(options, engine, frame); ++frame) {
@@ -126,11 +160,13 @@ int RunGame(const Options& options) {
         }
         if (window) {
             window->SwapBuffers();
-            const int fps = engine.application().targetFrameRate();
-            if (fps > 0) {
-                const auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-                std::this_thread::sleep_until(frameEnd);
+            if (const double cap = FrameRateCap(options, engine, *window); cap != pacer.rate()) {
+                pacer.SetRate(cap);
             }
+            pacer.Pace();
+        }
+        if (observer) {
+            observer->FramePresented(engine, frame);
         }
     }
     if (recorder && !recorder->recording().Save(*options.record)) {

@@ -13,15 +13,19 @@ namespace engine {
 
 namespace {
 
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, bool quiet = false) {
     std::ifstream in(file);
     if (!in) {
-        Log::Error(file.string() + ": cannot be opened");
+        if (!quiet) {
+            Log::Error(file.string() + ": cannot be opened");
+        }
         return std::nullopt;
     }
     nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Error(file.string() + ": is not a JSON object");
+        if (!quiet) {
+            Log::Error(file.string() + ": is not a JSON object");
+        }
         return std::nullopt;
     }
     return json;
@@ -65,6 +69,13 @@ int SceneManager::LayerFromName(std::string_view name) const {
         }
     }
     return -1;
+}
+
+bool SceneManager::CanOpen(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings() || m_sceneFiles[buildIndex].empty()) {
+        return false;
+    }
+    return ReadJsonFile(m_scenesDir / m_sceneFiles[buildIndex], true).has_value();
 }
 
 void SceneManager::LoadScene(int buildIndex) {
@@ -111,12 +122,21 @@ void SceneManager::ProcessPending() {
     }
 }
 
-void SceneManager::Activate(int buildIndex) {
+bool SceneManager::Activate(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings() || m_sceneFiles[buildIndex].empty()) {
         Log::Error("scene " + std::to_string(buildIndex) + " is not in the build list; staying in the current scene");
-        return;
+        return false;
     }
-    Replace(Build(m_scenesDir / m_sceneFiles[buildIndex], buildIndex));
+    // An empty scene would leave the player with no camera, no interface and no way out.
+    const std::filesystem::path file = m_scenesDir / m_sceneFiles[buildIndex];
+    const auto json = ReadJsonFile(file);
+    if (!json) {
+        Log::Error("scene " + std::to_string(buildIndex) + " (" + m_sceneFiles[buildIndex] +
+                   ") cannot be opened; staying in the current scene");
+        return false;
+    }
+    Replace(Build(file, *json, buildIndex));
+    return true;
 }
 
 Scene& SceneManager::LoadSceneFile(const std::filesystem::path& file, int buildIndex) {
@@ -141,16 +161,24 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene) {
 }
 
 std::unique_ptr<Scene> SceneManager::Build(const std::filesystem::path& file, int buildIndex) {
-    auto scene = std::make_unique<Scene>(file.stem().string(), buildIndex, m_engine);
     const auto json = ReadJsonFile(file);
     if (!json) {
-        return scene;
+        return std::make_unique<Scene>(file.stem().string(), buildIndex, m_engine);
     }
-    if (json->value("format", 0) != kSceneFormat) {
-        Log::Warning(file.string() + ": format " + std::to_string(json->value("format", 0)) + " is not " +
+    return Build(file, *json, buildIndex);
+}
+
+std::unique_ptr<Scene> SceneManager::Build(const std::filesystem::path& file, const nlohmann::json& source,
+                                           int buildIndex) {
+    auto scene = std::make_unique<Scene>(file.stem().string(), buildIndex, m_engine);
+    const nlohmann::json* json = &source;
+    // Read through DataNode: a "format" or "name" of another type must not throw.
+    const DataNode top(json);
+    if (top.Get("format").Number() != std::optional<double>(kSceneFormat)) {
+        Log::Warning(file.string() + ": format " + top.Get("format").Dump() + " is not " +
                      std::to_string(kSceneFormat) + "; reading it anyway");
     }
-    scene->m_name = json->value("name", scene->m_name);
+    scene->m_name = top.Get("name").String().value_or(scene->m_name);
     LoadContext context(file.filename().string(), m_engine.registry(), &m_engine.prefabs());
     ObjectBuilder builder(m_engine, context);
     const DataNode objects = DataNode(&*json).Get("objects");

@@ -2,6 +2,8 @@
 
 #include "engine/core/Scene.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +38,8 @@ public:
     /// Reads build.json: the scene files by index and the layer names. False (logged) when it cannot.
     bool ReadBuildSettings(const std::filesystem::path& scenesDir);
     int sceneCountInBuildSettings() const { return static_cast<int>(m_sceneFiles.size()); }
+    /// The build list names a file for the index and that file can be read as a scene.
+    bool CanOpen(int buildIndex) const;
     /// Layer index of a name from build.json, or -1.
     int LayerFromName(std::string_view name) const;
     const std::vector<std::string>& layerNames() const { return m_layerNames; }
@@ -62,8 +66,10 @@ private:
     };
     /// Called by the engine at the end of each frame.
     void ProcessPending();
-    void Activate(int buildIndex);
+    /// False (logged) when the scene cannot be opened; the current scene then stays.
+    bool Activate(int buildIndex);
     std::unique_ptr<Scene> Build(const std::filesystem::path& file, int buildIndex);
+    std::unique_ptr<Scene> Build(const std::filesystem::path& file, const nlohmann::json& json, int buildIndex);
     void Replace(std::unique_ptr<Scene> scene);
     void Unload(std::unique_ptr<Scene> scene);
 

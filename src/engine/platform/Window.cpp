@@ -113,6 +113,14 @@ int Window::height() const {
     return h;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(AsWindow(m_window), &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 bool Window::SetVSync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
         Log::Warning(std::string("Window: vertical sync could not be ") + (on ? "enabled: " : "disabled: ") +

@@ -39,6 +39,8 @@ public:
     int width() const;
     int height() const;
 
+    /// Refresh rate of the display the window is on, in hertz; 0 when the display does not say.
+    int refreshRate() const;
     /// 1 frame of sync when on, none when off; false when the driver refuses.
     bool SetVSync(bool on);
     bool vsync() const { return m_vsync; }

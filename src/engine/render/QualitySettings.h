@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,9 @@ struct RenderPipelineSettings {
     bool vertexLighting = false;
     /// Blur levels of the bloom; 0 turns bloom off at this level.
     int bloomIterations = 4;
+    /// Darkened corners when the camera post-processes; below the levels that have it, an image with no
+    /// other effect is copied to the screen as it is instead of passing through a full-screen shader.
+    bool vignette = true;
     /// How far, in pixels, the outline of a small or distant round shape may stray from a circle before a
     /// version with more segments is drawn; 0 always draws the full detail.
     float lodErrorPixels = 0.5f;
@@ -51,6 +55,14 @@ public:
     void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     const std::string& name(int level) const;
 
+    /// The level chosen for the machine the game runs on, used while no level is stored; the top level
+    /// until the renderer has measured the machine.
+    int defaultLevel() const { return m_defaultLevel; }
+    void SetDefaultLevel(int level);
+    /// The level to start at: a stored level in 0..7, the top level for any other stored value, and
+    /// `defaultLevel` when nothing is stored.
+    static int StartLevel(std::optional<int> stored, int defaultLevel);
+
     /// The settings object of a level (clamped to 0..7); changes persist for the application's life.
     RenderPipelineSettings& levelSettings(int level);
     const RenderPipelineSettings& levelSettings(int level) const;
@@ -64,6 +76,7 @@ private:
     std::array<RenderPipelineSettings, kLevelCount> m_levels;
     RenderPipelineSettings* m_override = nullptr;
     int m_level = kLevelCount - 1;
+    int m_defaultLevel = kLevelCount - 1;
 };
 
 }

@@ -2,12 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MapMoves.h"
-#include "game/menus/VehicleNumber.h"
 #include "game/run/LevelManager.h"
 #include "game/run/LevelNumber.h"
+#include "game/run/LevelRoute.h"
+#include "game/run/RideVehicle.h"
 #include "game/run/OptionalRefs.h"
 #include "game/run/RunClock.h"
 #include "game/run/SceneLoad.h"
@@ -108,7 +110,8 @@ void LevelSelection::Describe(engine::TypeBuilder<LevelSelection>& type) {
 void LevelSelection::Start() {
     engine::Preferences& preferences = engine().preferences();
     preferences.SetInt(prefs::kCheckpoint, 0);
-    CurrentVehicle = ClampVehicleNumber(preferences.GetInt(prefs::kCurrentVehicle, 0), kReader);
+    // The vehicle that drives to the level is the one the level will spawn.
+    CurrentVehicle = RideVehicle(preferences, kReader);
     CurrentLevel = ClampLevelNumber(preferences.GetInt(prefs::kCurrentLevel, 1), kReader);
     map::ShowOnlyVehicle(Vehicls, CurrentVehicle);
     LevelCheck();
@@ -142,10 +145,12 @@ void LevelSelection::LevelCheck() {
     const Level& record = *found;
     const int index = CurrentLevel - 1;
 
+    // A level whose scene is not built reads as locked: starting it would lead nowhere.
+    const bool playable = record.unlocked && engine().scenes().CanOpen(CurrentLevel);
     if (auto* button = Select ? Select->GetComponent<engine::ui::Button>() : nullptr) {
-        button->SetInteractable(record.unlocked);
+        button->SetInteractable(playable);
     }
-    SetObjectActive(Locked, !record.unlocked);
+    SetObjectActive(Locked, !playable);
 
     const TimeSpan limit = TimeNeedLevel[index];
     const int flipsNeeded = FlipNeedLevels[index];
@@ -187,6 +192,10 @@ void LevelSelection::LevelLoad(int i) {
 }
 
 void LevelSelection::NextLevel() {
+    // Once the start routine runs, the level it starts stays the one in view.
+    if (m_starting) {
+        return;
+    }
     if (CurrentLevel < static_cast<int>(Lpose.size())) {
         LevelChange(CurrentLevel + 1);
     }
@@ -201,6 +210,9 @@ void LevelSelection::LevelChange(int i) {
 }
 
 void LevelSelection::PreLevel() {
+    if (m_starting) {
+        return;
+    }
     if (CurrentLevel > 1) {
         PreChange(CurrentLevel - 1);
     }
@@ -220,6 +232,12 @@ void LevelSelection::LevelSelect() {
         return;
     }
     m_starting = true;
+    // While the vehicle drives to the level no control of the map may act: the level is chosen.
+    auto* group = GetComponent<engine::ui::CanvasGroup>();
+    if (!group) {
+        group = gameObject().AddComponent<engine::ui::CanvasGroup>();
+    }
+    group->SetInteractable(false);
     StartCoroutine(LevelStart());
 }
 
@@ -240,7 +258,7 @@ engine::Routine LevelSelection::LevelStart() {
     } else {
         engine::Log::Warning("LevelSelection: no loading screen (LevelManager); loading level " +
                              std::to_string(CurrentLevel) + " at once");
-        engine().scenes().LoadScene(CurrentLevel);
+        engine().scenes().LoadScene(RouteIntoLevel(engine(), CurrentLevel, kReader));
     }
 }
 

@@ -116,6 +116,8 @@ protected:
 
 private:
     bool Live() const { return isControllable && GameStart; }
+    /// The controls, the jump key, flip detection and the rider's lean, once per physics step of `dt` s.
+    void StepControls(float dt);
     void ResolveCommands(float dt);
     void CountFlip(float offsetX, float offsetY, float offsetZ);
     void LeanRider(float dt);
@@ -127,6 +129,12 @@ private:
     engine::Routine JumpDelay();
 
     FlipDetector m_flip;
+    /// The jump key was held at the previous physics step.
+    bool m_spaceHeld = false;
+    /// The brake has been held past `ClickDuration` at rest: the rear wheel turns backwards, unlocked.
+    bool m_reversing = false;
+    /// Reach of the ground probe below the rear wheel's centre, metres.
+    float m_probeLength = 0.4f;
 };
 
 }

@@ -4,10 +4,13 @@
 #include "engine/core/Log.h"
 #include "game/run/CountUp.h"
 #include "game/run/FindTagged.h"
+#include "game/riding/BodyTrigger.h"
 #include "game/run/GameManage.h"
+#include "game/run/LevelManager.h"
 #include "game/run/OptionalRefs.h"
 #include "game/run/RewardAds.h"
 #include "game/state/DataStore.h"
+#include "game/state/PrefKeys.h"
 
 namespace game {
 
@@ -59,7 +62,20 @@ void GameManage::X3Reward() {
 }
 
 void GameManage::ContinuePress() {
+    if (LevelManager::TransitionRunning()) {
+        return;
+    }
+    // A run that reached the finish and failed there is continued from the level's start with the
+    // requirement counts afresh: it must earn its flips (and their stars) again, not pass on the failed run's.
+    auto freshAfterFailedFinish = [this] {
+        if (BodyTrigger::finish) {
+            Stars = 0;
+            Flips = 0;
+            engine().preferences().SetInt(prefs::kCheckpoint, 0);
+        }
+    };
     if (TotalHearts >= 1) {
+        freshAfterFailedFinish();
         engine().time().SetTimeScale(1.0f);
         --TotalHearts;
         // Not written here: the heart reaches the file with the next save.
@@ -77,6 +93,7 @@ void GameManage::ContinuePress() {
         // Without an advertising manager nothing happens: the panel stays, so the player is not left without
         // one.
         if (auto* ads = FindTagged<RewardAds>(engine(), "AdsManager")) {
+            freshAfterFailedFinish();
             SetObjectActive(ContinueUI, false);
             ads->RequestContinueRewardAd();
         }

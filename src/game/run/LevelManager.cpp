@@ -2,7 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "game/run/LevelRoute.h"
 #include "game/run/OptionalRefs.h"
 
 namespace game {
@@ -57,11 +59,16 @@ void LevelManager::LoadScreen(int SceneNo) {
         return;
     }
     SetObjectActive(LoaderCavvas, true);
-    m_routine = StartCoroutine(LoadingRoutine(SceneNo));
+    BlockTouches(true);
+    m_routine = StartCoroutine(LoadingRoutine(RouteIntoLevel(engine(), SceneNo, "LevelManager")));
 }
 
 bool LevelManager::isLoading() const {
     return engine().routines().IsRunning(m_routine);
+}
+
+bool LevelManager::TransitionRunning() {
+    return Instanse && Instanse->isLoading();
 }
 
 void LevelManager::FadeIn() {
@@ -114,6 +121,19 @@ engine::Routine LevelManager::LoadingRoutine(int sceneNo) {
     co_await Wait(0.3f);
     FadeOut();
     SetObjectActive(Loader, false);
+    // The new scene is live from here on, while the cover still fades out over it.
+    BlockTouches(false);
+}
+
+void LevelManager::BlockTouches(bool block) {
+    if (!LoaderCavvas) {
+        return;
+    }
+    auto* group = LoaderCavvas->GetComponent<engine::ui::CanvasGroup>();
+    if (!group) {
+        group = LoaderCavvas->AddComponent<engine::ui::CanvasGroup>();
+    }
+    group->SetBlocksRaycasts(block);
 }
 
 }

@@ -39,11 +39,14 @@ public:
     /// The background load is as far as it goes before activation.
     bool isDone = false;
 
-    /// Activates LoaderCavvas and starts the loading routine for scene `SceneNo`. Ignored (logged) while a
-    /// transition is still running, so a double tap loads once.
+    /// Activates LoaderCavvas and starts the loading routine for scene `SceneNo`; a level goes through the
+    /// level road rule (RouteIntoLevel) at this moment. Ignored (logged) while a transition is still running,
+    /// so a double tap loads once.
     void LoadScreen(int SceneNo);
     /// A transition is running.
     bool isLoading() const;
+    /// The live manager runs a transition: the scene on screen is being left and takes no more orders.
+    static bool TransitionRunning();
     void FadeIn();
     void FadeOut();
 
@@ -58,6 +61,10 @@ protected:
 private:
     /// Waits seconds of scaled time, counting real time for the frames in which the time scale is 0.
     engine::WaitUntil Wait(float seconds) const;
+
+    /// The loading canvas (its cover fills the screen) takes every touch while a transition runs, so none
+    /// reaches the scene being left.
+    void BlockTouches(bool block);
 
     engine::RoutineId m_routine;
     bool m_removed = false;

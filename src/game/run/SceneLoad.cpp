@@ -69,6 +69,14 @@ void SceneLoad::Start() {
     MusicCheck();
 }
 
+bool SceneLoad::Leaving(const char* operation) {
+    if (!LevelManager::TransitionRunning()) {
+        return false;
+    }
+    engine::Log::Info(std::string("SceneLoad.") + operation + ": ignored, the scene is being left");
+    return true;
+}
+
 void SceneLoad::ClearRun() {
     GameManage::Stars = 0;
     GameManage::Flips = 0;
@@ -99,6 +107,9 @@ void SceneLoad::Pause() {
 }
 
 void SceneLoad::Reload() {
+    if (Leaving("Reload")) {
+        return;
+    }
     ClearRun();
     engine().time().SetTimeScale(1.0f);
     engine().preferences().SetInt(prefs::kCheckpoint, 0);
@@ -106,6 +117,9 @@ void SceneLoad::Reload() {
 }
 
 void SceneLoad::Die() {
+    if (Leaving("Die")) {
+        return;
+    }
     engine().time().SetTimeScale(1.0f);
     if (engine::GameObject* body = engine().FindWithTag("MainBody")) {
         StartFastGameOver(engine(), *body);
@@ -113,12 +127,18 @@ void SceneLoad::Die() {
 }
 
 void SceneLoad::MainLoading() {
+    if (Leaving("MainLoading")) {
+        return;
+    }
     engine().time().SetTimeScale(1.0f);
     engine().preferences().SetInt(prefs::kCheckpoint, 0);
     LoadingScreenTo(kStartupScene);
 }
 
 void SceneLoad::HomeLoad() {
+    if (Leaving("HomeLoad")) {
+        return;
+    }
     ClearRun();
     quickMap = false;
     engine().time().SetTimeScale(1.0f);
@@ -127,6 +147,9 @@ void SceneLoad::HomeLoad() {
 }
 
 void SceneLoad::MapLoad() {
+    if (Leaving("MapLoad")) {
+        return;
+    }
     ClearRun();
     quickMap = false;
     engine().time().SetTimeScale(1.0f);
@@ -135,6 +158,9 @@ void SceneLoad::MapLoad() {
 }
 
 void SceneLoad::PlayerLoad() {
+    if (Leaving("PlayerLoad")) {
+        return;
+    }
     engine().time().SetTimeScale(1.0f);
     engine().preferences().SetInt(prefs::kCheckpoint, 0);
     LoadingScreenTo(kVehicleScene);
@@ -157,11 +183,17 @@ void SceneLoad::RetryGame() {
 }
 
 void SceneLoad::RetryFromCheckpoint() {
+    if (Leaving("RetryFromCheckpoint")) {
+        return;
+    }
     SetObjectActive(Retry, false);
     ReloadActiveScene();
 }
 
 void SceneLoad::Loading() {
+    if (Leaving("Loading")) {
+        return;
+    }
     engine().time().SetTimeScale(1.0f);
     quickMap = false;
     engine().preferences().SetInt(prefs::kCheckpoint, 0);
@@ -169,6 +201,9 @@ void SceneLoad::Loading() {
 }
 
 void SceneLoad::NextLevel() {
+    if (Leaving("NextLevel")) {
+        return;
+    }
     ClearRun();
     const int current =
         ClampLevelNumber(engine().preferences().GetInt(prefs::kCurrentLevel, 1), "SceneLoad.NextLevel");
@@ -193,11 +228,17 @@ void SceneLoad::OpenAcchivements() {
 }
 
 void SceneLoad::TutorialComplete() {
+    if (Leaving("TutorialComplete")) {
+        return;
+    }
     quickMap = false;
     LoadingScreenTo(kVehicleScene);
 }
 
 void SceneLoad::Spin() {
+    if (Leaving("Spin")) {
+        return;
+    }
     LoadingScreenTo(kMapScene);
 }
 

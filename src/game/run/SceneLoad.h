@@ -68,6 +68,9 @@ private:
     void LoadingScreenTo(int buildIndex);
     void ReloadActiveScene();
     static void ClearRun();
+    /// A transition runs, so the order from this scene is dropped (logged): a late tap must not act on
+    /// the scene being left, nor start a second transition.
+    static bool Leaving(const char* operation);
 };
 
 }

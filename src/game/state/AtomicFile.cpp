@@ -1,9 +1,9 @@
 #include "game/state/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -121,28 +121,77 @@ void RemoveStaleAtomicTempFiles(const std::filesystem::path& file) {
     }
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& reason) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        reason = file.string() + " is a folder, not a file";
-        return std::nullopt;
+FileRead ReadFileAtMost(const std::filesystem::path& file, std::size_t maxBytes) {
+    FileRead result;
+    // Non-blocking, so that a FIFO in place of the file cannot stall the start; a link to a device
+    // or a FIFO is refused by the check on what was opened.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.error = errno;
+        result.outcome = errno == ENOENT ? FileRead::Outcome::Missing : FileRead::Outcome::Unreadable;
+        result.reason = Describe("cannot open", file, errno);
+        return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reason = Describe("cannot open", file, errno);
-        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = errno;
+        result.outcome = FileRead::Outcome::Unreadable;
+        result.reason = Describe("cannot inspect", file, errno);
+        ::close(fd);
+        return result;
     }
+    if (!S_ISREG(info.st_mode)) {
+        result.outcome = FileRead::Outcome::NotRegular;
+        result.reason = file.string() + " is " +
+                        (S_ISDIR(info.st_mode)    ? "a folder"
+                         : S_ISFIFO(info.st_mode) ? "a FIFO"
+                         : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                         : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                          : "not a regular file") +
+                        ", not a regular file";
+        ::close(fd);
+        return result;
+    }
+    // One byte past the limit tells a file of exactly the limit from a longer one.
     std::string content;
     char buffer[4096];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    while (content.size() <= maxBytes) {
+        std::size_t want = std::min(sizeof buffer, maxBytes + 1 - content.size());
+        ssize_t got = ::read(fd, buffer, want);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.error = errno;
+            result.outcome = FileRead::Outcome::Unreadable;
+            result.reason = Describe("cannot read", file, errno);
+            ::close(fd);
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
     }
-    if (in.bad()) {
-        reason = "cannot read " + file.string();
+    ::close(fd);
+    if (content.size() > maxBytes) {
+        result.outcome = FileRead::Outcome::TooLarge;
+        result.reason = file.string() + " holds more than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    }
+    result.outcome = FileRead::Outcome::Ok;
+    result.content = std::move(content);
+    return result;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& reason,
+                                         std::size_t maxBytes) {
+    FileRead read = ReadFileAtMost(file, maxBytes);
+    if (read.outcome != FileRead::Outcome::Ok) {
+        reason = read.reason;
         return std::nullopt;
     }
-    return content;
+    return std::move(read.content);
 }
 
 } // namespace game

@@ -20,7 +20,25 @@ bool IsAtomicTempFileOf(const std::filesystem::path& file, const std::filesystem
 /// Removes temporary files a killed process left beside `file`; best effort.
 void RemoveStaleAtomicTempFiles(const std::filesystem::path& file);
 
-/// Reads a whole file. Empty (reason set) when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& reason);
+struct FileRead {
+    enum class Outcome { Ok, Missing, Unreadable, NotRegular, TooLarge };
+    Outcome outcome = Outcome::Missing;
+    std::string content;
+    /// Why the outcome is not Ok.
+    std::string reason;
+    /// errno of a failed open or read, else 0.
+    int error = 0;
+};
+
+/// Reads a regular file of at most `maxBytes`, never more than `maxBytes` + 1 bytes from anything: opened
+/// without blocking, and a folder, FIFO, device or socket (also behind a link) is refused unread.
+FileRead ReadFileAtMost(const std::filesystem::path& file, std::size_t maxBytes);
+
+/// 16 MB: far beyond any file the game reads whole.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t{16} << 20;
+
+/// Reads a whole regular file, as ReadFileAtMost. Empty (reason set) when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& reason,
+                                         std::size_t maxBytes = kDefaultReadLimit);
 
 } // namespace game

@@ -48,6 +48,10 @@ bool DataStore::Save() {
     return Store()->Save(saveData);
 }
 
+std::string DataStore::TakePlayerNotice() {
+    return Store() ? Store()->TakePlayerNotice() : std::string();
+}
+
 void DataStore::Awake() {
     if (Instance == nullptr) {
         Instance = this;

@@ -28,6 +28,9 @@ public:
     /// Writes saveData to the file, replacing it. False (logged) when it cannot be written; saveData stays
     /// valid and the old file stays. Also false before any store was created, as there is no data folder yet.
     static bool Save();
+    /// The one-time message for the player when the save file could not be read and was kept aside (or
+    /// left in place, unwritten); empty otherwise. Taking it clears it.
+    static std::string TakePlayerNotice();
 
 protected:
     void Awake() override;

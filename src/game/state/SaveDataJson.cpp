@@ -16,6 +16,12 @@ struct MappingError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A damaged file may hold megabytes in one string; messages show its start only.
+std::string Shortened(const std::string& text) {
+    constexpr std::size_t kShown = 200;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
 void AppendBool(std::string& out, const char* name, bool value) {
     out += '"';
     out += name;
@@ -56,7 +62,8 @@ void AppendLevel(std::string& out, const Level& level) {
 
 class Mapper {
 public:
-    explicit Mapper(std::vector<std::string>& notes) : m_notes(notes) {}
+    Mapper(std::vector<std::string>& notes, std::vector<std::string>& repairs)
+        : m_notes(notes), m_repairs(repairs) {}
 
     void MapRecord(const Json& json, SaveData& data) {
         if (!json.is_object()) {
@@ -68,7 +75,9 @@ public:
         NoteUnknown(json, kKnown, "");
         Int(json, "CurrentLevel", data.CurrentLevel, "");
         Int(json, "TotalStars", data.TotalStars, "");
+        Within(data.TotalStars, "TotalStars", 0, kNoLimit, 0, "");
         Int(json, "TotalHeart", data.TotalHeart, "");
+        Within(data.TotalHeart, "TotalHeart", 0, kNoLimit, 0, "");
         Bool(json, "isBatmanUnlock", data.isBatmanUnlock, "");
         Bool(json, "isGhostRiderUnlock", data.isGhostRiderUnlock, "");
         Bool(json, "isVespaUnLock", data.isVespaUnLock, "");
@@ -90,12 +99,27 @@ public:
                                    : ": the extra ones are ignored"));
         }
         for (std::size_t i = 0; i < levels->size() && i < SaveData::kLevelCount; ++i) {
-            data.levels[i] = MapLevel((*levels)[i], "levels[" + std::to_string(i) + "].");
+            data.levels[i] = MapLevel((*levels)[i], "levels[" + std::to_string(i) + "].", data.levels[i]);
         }
     }
 
 private:
-    Level MapLevel(const Json& json, const std::string& where) {
+    static constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+
+    // A value outside its domain would break the game (a required vehicle that does not exist makes the
+    // level impossible); it falls back and is reported, and the rest of the record still counts.
+    void Within(std::int32_t& field, const char* name, std::int32_t lowest, std::int32_t highest,
+                std::int32_t fallback, const std::string& where) {
+        if (field < lowest || field > highest) {
+            m_repairs.push_back(where + name + " " + std::to_string(field) + " is outside " +
+                                std::to_string(lowest) + ".." +
+                                (highest == kNoLimit ? std::string() : std::to_string(highest)) + "; " +
+                                std::to_string(fallback) + " is used");
+            field = fallback;
+        }
+    }
+
+    Level MapLevel(const Json& json, const std::string& where, const Level& fresh) {
         if (!json.is_object()) {
             throw MappingError(where.substr(0, where.size() - 1) + " is not an object");
         }
@@ -115,17 +139,27 @@ private:
             }
             auto parsed = ParseTimeSpan(time->get_ref<const std::string&>());
             if (!parsed) {
-                throw MappingError(where + "Time \"" + time->get<std::string>() + "\" is not a time span");
+                throw MappingError(where + "Time \"" + Shortened(time->get_ref<const std::string&>()) +
+                                   "\" is not a time span");
             }
             level.Time = *parsed;
+            if (level.Time.count() < 0) {
+                m_repairs.push_back(where + "Time " + FormatTimeSpan(level.Time) + " is negative; 00:00:00 is used");
+                level.Time = TimeSpan{0};
+            }
         }
         Int(json, "Stars", level.Stars, where);
+        Within(level.Stars, "Stars", 0, kNoLimit, 0, where);
         Int(json, "Flip", level.Flip, where);
+        Within(level.Flip, "Flip", 0, kNoLimit, 0, where);
         Bool(json, "MainBike", level.MainBike, where);
         Bool(json, "Vespa", level.Vespa, where);
         Bool(json, "GhostRider", level.GhostRider, where);
         Bool(json, "BatMan", level.BatMan, where);
         Int(json, "PlayerNeed", level.PlayerNeed, where);
+        // The fresh table's requirement is the designer's; a finished level needs nothing any more.
+        Within(level.PlayerNeed, "PlayerNeed", 0, SaveData::kAnyVehicle,
+               level.completed ? SaveData::kAnyVehicle : fresh.PlayerNeed, where);
         return level;
     }
 
@@ -181,6 +215,7 @@ private:
     }
 
     std::vector<std::string>& m_notes;
+    std::vector<std::string>& m_repairs;
 };
 
 } // namespace
@@ -220,22 +255,18 @@ SaveDataJsonRead ReadSaveDataJson(std::string_view text) {
         result.error = "the JSON bytes are not valid UTF-8";
         return result;
     }
-    Json json;
+    // Any exception is a damaged file: the library throws out_of_range for a number past a double (1e400)
+    // even inside a member nobody reads, and a huge nesting may run out of memory.
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        result.error = error.what();
-        return result;
-    }
-    SaveData data;
-    try {
-        Mapper(result.notes).MapRecord(json, data);
-    } catch (const MappingError& error) {
+        Json json = Json::parse(text);
+        SaveData data;
+        Mapper(result.notes, result.repairs).MapRecord(json, data);
+        result.data = std::move(data);
+    } catch (const std::exception& error) {
         result.error = error.what();
         result.notes.clear();
-        return result;
+        result.repairs.clear();
     }
-    result.data = std::move(data);
     return result;
 }
 

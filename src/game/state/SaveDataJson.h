@@ -20,12 +20,15 @@ struct SaveDataJsonRead {
     std::string error;
     /// Unknown members ignored and missing members defaulted: not faults, but worth telling a support person.
     std::vector<std::string> notes;
+    /// Members outside their domain (a negative count, a required vehicle past 4) that fell back to a safe
+    /// value: the record is usable, but the file is damaged and worth keeping.
+    std::vector<std::string> repairs;
 };
 
 /// Maps JSON text by member name onto a default record: order free, unknown members ignored, missing members
 /// keep the default (inside a level object: false, zero, zero duration). A leading UTF-8 byte-order mark is
 /// skipped. A "levels" array shorter than 15 keeps the default table's later entries; entries past 15 are
-/// ignored.
+/// ignored. A value outside its domain falls back (see `repairs`).
 SaveDataJsonRead ReadSaveDataJson(std::string_view text);
 
 /// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.

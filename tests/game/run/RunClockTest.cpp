@@ -1,5 +1,6 @@
 #include "game/run/RunClock.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,22 @@ TEST(RunClockTest, RunTimeRoundsToWholeMillisecondsAndKeepsTheFullDuration) {
     EXPECT_EQ(game::RunTimeFromSeconds(0.0125).count(), 130'000);
     EXPECT_EQ(game::RunTimeFromSeconds(0.0124).count(), 120'000);
     EXPECT_EQ(game::RunTimeFromSeconds(3700.0), std::chrono::seconds(3700));
+}
+
+}
+
+namespace {
+
+// Stored clocks come from the preference store and may hold any time span the text form allows.
+TEST(RunClockTest, ExtremeDurationsShowAndConvertWithoutOverflow) {
+    EXPECT_EQ(game::ClockForm(game::TimeSpan::min()), "48:05.47");
+    EXPECT_EQ(game::ClockForm(game::TimeSpan::max()), "48:05.47");
+    const double largest = std::chrono::duration<double>(game::TimeSpan::max()).count();
+    EXPECT_GT(game::RunTimeFromSeconds(largest).count(), 0);
+    EXPECT_GT(game::RunTimeFromSeconds(static_cast<float>(largest)).count(), 0);
+    EXPECT_LT(game::RunTimeFromSeconds(-largest).count(), 0);
+    EXPECT_EQ(game::RunTimeFromSeconds(std::nan("")).count(), 0);
+    EXPECT_GT(game::RunTimeFromSeconds(1e300).count(), 0);
 }
 
 }

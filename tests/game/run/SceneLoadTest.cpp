@@ -101,6 +101,9 @@ TEST_F(SceneLoadTest, NextLevelAfterFourteenIsFifteenAndAfterFifteenAnyLevel) {
     EXPECT_EQ(ActiveBuildIndex(), 18);
 
     LoadLevel(15);
+    // The draw is read without the loading screen, which drops every order given during its transition.
+    engine->Destroy(game::LevelManager::Instanse->gameObject());
+    Frames(1);
     std::set<int> drawn;
     for (int i = 0; i < 300; ++i) {
         engine->preferences().SetInt("CurrentLevel", 15);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 using engine::LogLevel;
 using game::DataStore;
@@ -45,6 +47,15 @@ protected:
     }
 
     fs::path SaveFile() const { return dir.path() / DataStore::identifier; }
+    std::vector<fs::path> KeptFiles() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().starts_with("Models.bin.damaged-")) {
+                kept.push_back(entry.path());
+            }
+        }
+        return kept;
+    }
     std::string FileText() const { return state_test::ReadFileText(SaveFile().string()); }
     int FirstStart() const { return engine->preferences().GetInt(game::prefs::kFirstStart, 0); }
 
@@ -129,13 +140,20 @@ TEST_F(DataStoreTest, DamagedFileAtFirstStartIsKeptBesideTheNewOne) {
     CreateStore();
     EXPECT_EQ(DataStore::saveData, SaveData{});
     EXPECT_TRUE(log.Contains("cannot be decoded", LogLevel::Error));
-    EXPECT_EQ(state_test::ReadFileText(SaveFile().string() + ".damaged"), "scrambled progress");
+    ASSERT_EQ(KeptFiles().size(), 1u);
+    EXPECT_EQ(state_test::ReadFileText(KeptFiles()[0].string()), "scrambled progress");
     EXPECT_EQ(game::SaveStore(SaveFile()).Read().status, game::SaveStore::Status::Ok);
     EXPECT_EQ(FirstStart(), 1);
 }
 
+// A disk that is full: the file-size limit stops every write of the save file.
 TEST_F(DataStoreTest, FailedFirstWriteKeepsPlayGoingAndIsTriedAgain) {
-    fs::create_directories(SaveFile() / "blocked");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     CreateStore();
     EXPECT_EQ(DataStore::saveData, SaveData{});
     EXPECT_TRUE(log.Contains("Cannot write the save file", LogLevel::Error));
@@ -144,7 +162,8 @@ TEST_F(DataStoreTest, FailedFirstWriteKeepsPlayGoingAndIsTriedAgain) {
     EXPECT_FALSE(DataStore::Save());
     EXPECT_EQ(DataStore::saveData.TotalStars, 5);
 
-    fs::remove_all(SaveFile());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
     Start();
     CreateStore();
     EXPECT_EQ(FirstStart(), 1);

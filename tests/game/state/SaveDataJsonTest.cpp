@@ -43,17 +43,18 @@ TEST(SaveDataJsonTest, RecordReadsBackEqualIncludingExtremeValues) {
     SaveData data;
     data.CurrentLevel = std::numeric_limits<std::int32_t>::min();
     data.TotalStars = std::numeric_limits<std::int32_t>::max();
-    data.TotalHeart = -1;
+    data.TotalHeart = std::numeric_limits<std::int32_t>::max();
     data.isBatmanUnlock = true;
     data.levels[0] = Level(true, true, 65250ms, 1350, 3, true, true, true, true, 4);
-    data.levels[5].Time = TimeSpan{-1};
+    data.levels[5].Time = TimeSpan{1};
     data.levels[9].Time = std::chrono::days(2) + 3h + 500ms;
-    data.levels[14] = Level(false, true, TimeSpan{std::numeric_limits<std::int64_t>::min()}, -5, 99, false,
-                            false, true, false, 3);
+    data.levels[14] = Level(false, true, TimeSpan{std::numeric_limits<std::int64_t>::max()},
+                            std::numeric_limits<std::int32_t>::max(), 99, false, false, true, false, 3);
     auto read = ReadSaveDataJson(WriteSaveDataJson(data));
     ASSERT_TRUE(read.data.has_value()) << read.error;
     EXPECT_EQ(*read.data, data);
     EXPECT_TRUE(read.notes.empty());
+    EXPECT_TRUE(read.repairs.empty());
 }
 
 TEST(SaveDataJsonTest, MembersReadByNameInAnyOrder) {

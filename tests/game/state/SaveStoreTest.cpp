@@ -71,7 +71,7 @@ TEST_F(SaveStoreTest, SavedRecordLoadsBackEqual) {
     SaveData data = state_test::ReferenceRecord();
     data.levels[4] =
         Level(true, true, 1h + 2min + 3s + 4567ms + TimeSpan{8}, 7, 8, false, false, true, true, 4);
-    data.levels[5].Time = -42ms;
+    data.levels[5].Time = 42ms;
     data.levels[6].Time = std::chrono::days(3);
     SaveStore writer = Store();
     ASSERT_TRUE(writer.Save(data));
@@ -124,7 +124,11 @@ std::vector<DamagedCase> DamagedFiles() {
 TEST_F(SaveStoreTest, DamagedFileGivesTheFreshRecordAndIsKeptOnceAtTheNextSave) {
     for (const DamagedCase& c : DamagedFiles()) {
         SCOPED_TRACE(c.what);
-        fs::remove(file.string() + ".damaged");
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path() != file) {
+                fs::remove_all(entry.path());
+            }
+        }
         WriteFile(file, c.content);
         log.Clear();
 
@@ -160,11 +164,11 @@ TEST_F(SaveStoreTest, GoodFileMakesNoDamagedCopy) {
     EXPECT_FALSE(fs::exists(store.damagedCopy()));
 }
 
-TEST_F(SaveStoreTest, UnreadableFileGivesTheFreshRecordAndAnError) {
+TEST_F(SaveStoreTest, FolderInPlaceOfTheFileGivesTheFreshRecordAndAnError) {
     fs::create_directories(file / "inside");
     SaveStore store = Store();
     EXPECT_EQ(store.Load(), SaveData{});
-    EXPECT_TRUE(log.Contains("cannot be read", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("is a folder", LogLevel::Error));
 }
 
 TEST_F(SaveStoreTest, FolderThatCannotBeMadeFailsTheSaveWithAnError) {

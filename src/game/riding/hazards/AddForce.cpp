@@ -1,0 +1,42 @@
+#include "game/riding/hazards/AddForce.h"
+
+#include "game/riding/hazards/HazardContacts.h"
+#include "game/state/PrefKeys.h"
+
+namespace game {
+
+void AddForce::Describe(engine::TypeBuilder<AddForce>& type) {
+    type.Field("x", &AddForce::x)
+        .Field("y", &AddForce::y)
+        .Field("z", &AddForce::z)
+        .Field("obj", &AddForce::obj)
+        .Field("isBike", &AddForce::isBike)
+        .Field("IsForce", &AddForce::IsForce);
+}
+
+void AddForce::OnTriggerEnter(engine::Collider& other) {
+    using namespace hazards;
+    if (EnteredBy(other, "MainBody") && !isBike) {
+        // The last element is left out, as the pads were laid out for.
+        for (std::size_t i = 0; i + 1 < obj.size(); ++i) {
+            auto* body = obj[i] ? obj[i]->GetComponent<engine::Rigidbody>() : nullptr;
+            if (body) {
+                body->AddForce({x, y, z}, engine::ForceMode::Force);
+            }
+        }
+        DisarmOwnBox(*this);
+    }
+    if (EnteredBy(other, "body") && isBike) {
+        if (engine::Rigidbody* body = BodyOf(other)) {
+            if (IsForce) {
+                const float k = VehicleFactor(engine().preferences().GetInt(prefs::kCurrentVehicle, 0));
+                body->AddForce({x * k, y * k, z}, engine::ForceMode::VelocityChange);
+            } else {
+                body->AddForce({x, y, z}, engine::ForceMode::Force);
+            }
+        }
+        DisarmOwnBox(*this);
+    }
+}
+
+}
