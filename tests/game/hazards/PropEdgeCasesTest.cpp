@@ -134,7 +134,7 @@ TEST_F(PropEdgeCasesTest, ACameraZoneEnteredTwiceRemembersTheChangedValueSoLeavi
 
 TEST_F(PropEdgeCasesTest, StopGameHoldsTheTimeScaleOverThePauseButton) {
     StartShowcase(false);
-    auto& stop = *Object("Sandbox").AddComponent<game::StopGame>();
+    auto& stop = ComponentOf<game::StopGame>("Sandbox");
     auto& flow = ComponentOf<game::SceneLoad>("Canvas");
     Step(2);
     const double before = engine->time().time();
