@@ -14,6 +14,7 @@
 #include "game/riding/hazards/GameOver.h"
 #include "game/riding/hazards/StopGame.h"
 #include "game/run/SceneLoad.h"
+#include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ TEST_F(PropEdgeCasesTest, AVelocityPushIsScaledByOneAndAFifthOnTheVespaAndBatMan
         engine::Vector3 change;
     };
     const Case cases[] = {{0, {10, 20, 5}}, {1, {12, 24, 5}}, {2, {10, 20, 5}}, {3, {12, 24, 5}}, {7, {10, 20, 5}}};
+    // A player who owns every vehicle: an unowned one is ridden as the main bike.
+    game::DataStore::saveData.isVespaUnLock = true;
+    game::DataStore::saveData.isGhostRiderUnlock = true;
+    game::DataStore::saveData.isBatmanUnlock = true;
     for (const Case& c : cases) {
         prefs().SetInt(game::prefs::kCurrentVehicle, c.vehicle);
         auto& pad = *Object("ForcePad").GetComponent<game::AddForce>();
