@@ -62,7 +62,7 @@ TEST_F(ShowcaseRideTest, TheShowcaseLoadsCleanWithOneOfEachProp) {
     const std::string props[] = {"AddForce", "AudioEffect", "BikeBreak", "BikeControl", "BikeMove", "BoxMove",
                                  "CameraChange", "ChAnim", "EnableButton", "GameOver", "NewPos", "ParentPlayer",
                                  "ParticleOn", "PointLightAnim", "RigidBodySet", "RockFall", "ShipControl",
-                                 "ShipDestroy", "CarrierMove"};
+                                 "ShipDestroy", "StopGame", "CarrierMove"};
     std::set<std::string> found;
     for (auto* component : engine->FindObjectsOfType<engine::Component>(true)) {
         found.insert(component->typeName());
