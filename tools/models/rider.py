@@ -1,6 +1,8 @@
 """The rider, one piece per ragdoll body, each in its body's own frame. The suit is white and the helmet
 shell white: the prefab tints them with each vehicle's livery. Elbow and ankle sit on the joints between
 the bodies, so the pieces stay joined however the ragdoll bends."""
+import math
+
 from mathutils import Vector
 
 from shapes import Piece, material
@@ -26,13 +28,17 @@ def torso(neck, waist):
     """neck, waist: the head and hip joints in the torso's frame."""
     p = Piece("rider_torso")
     n, w = Vector(neck), Vector(waist)
+    # Rounded sections from the waist up to the shoulders: (height, front, back, half width).
     jacket = []
-    for y, dx, back, dz in ((w.y, 0.11, -0.11, 0.14), (w.y + 0.16, 0.13, -0.13, 0.16),
-                            (n.y - 0.1, 0.12, -0.13, 0.19), (n.y - 0.02, 0.07, -0.09, 0.12)):
+    for y, front, back, half in ((w.y, 0.1, 0.1, 0.13), (w.y + 0.16, 0.12, 0.12, 0.15),
+                                 (n.y - 0.12, 0.12, 0.13, 0.18), (n.y - 0.04, 0.08, 0.1, 0.15),
+                                 (n.y, 0.05, 0.06, 0.07)):
         x = w.x + (n.x - w.x) * (y - w.y) / (n.y - w.y)
-        for z in (-dz, dz):
-            jacket += [(x + dx, y, z), (x + back, y, z)]
-    p.hull(jacket, SUIT)
+        for k in range(8):
+            a = 2 * math.pi * k / 8
+            depth = front if math.cos(a) > 0 else back
+            jacket.append((x + depth * math.cos(a), y, half * math.sin(a)))
+    p.hull(jacket, SUIT, smooth=True)
     # Chest protector and back hump in the panel colour.
     p.hull([(0.125, w.y + 0.12, -0.12), (0.125, w.y + 0.12, 0.12), (0.135, n.y - 0.08, -0.14),
             (0.135, n.y - 0.08, 0.14), (0.09, w.y + 0.12, 0), (0.09, n.y - 0.08, 0)], PANEL)

@@ -88,8 +88,10 @@ class Piece:
         """Tubes joined along a polyline, a ball at each bend."""
         for p, q in zip(points, points[1:]):
             self.tube(p, q, radius, mat, segments, caps=False)
-        for p in points[1:-1]:
-            self.ball(p, (radius, radius, radius), mat, 6, 3)
+        # Thin tubes overlap well enough at a bend; thick ones get a joint ball.
+        if radius >= 0.02:
+            for p in points[1:-1]:
+                self.ball(p, (radius, radius, radius), mat, 6, 3)
 
     def ball(self, centre, radii, mat, segments=10, rings=6, rot_z=0.0):
         bm = bmesh.new()

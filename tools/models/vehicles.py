@@ -152,11 +152,11 @@ def scooter(g):
             V(0.38, floor - 0.02, -0.2), V(0.44, 0.02, 0.0), V(0.29, floor, 0.18), V(0.29, floor, -0.18)], mint, True)
     c.hull([V(0.4, 0.02, -0.17), V(0.4, 0.02, 0.17), V(0.42, 0.26, -0.1), V(0.42, 0.26, 0.1), V(0.44, 0.02, 0.0),
             V(0.46, 0.26, 0.0), V(0.37, 0.05, 0.15), V(0.37, 0.05, -0.15)], mint, True)
-    c.hull([V(0.34, floor, -0.17), V(0.34, floor, 0.17), V(-0.14, floor, -0.17), V(-0.14, floor, 0.17),
-            V(0.32, floor - 0.06, -0.15), V(0.32, floor - 0.06, 0.15), V(-0.14, floor - 0.08, -0.16),
-            V(-0.14, floor - 0.08, 0.16)], mint)
+    c.hull([V(0.34, floor, -0.21), V(0.34, floor, 0.21), V(-0.14, floor, -0.21), V(-0.14, floor, 0.21),
+            V(0.32, floor - 0.06, -0.18), V(0.32, floor - 0.06, 0.18), V(-0.14, floor - 0.08, -0.18),
+            V(-0.14, floor - 0.08, 0.18)], mint)
     for i in range(3):
-        c.box((0.1, floor + 0.004, -0.1 + i * 0.1), (0.38, 0.008, 0.025), DARK)
+        c.box((0.1, floor + 0.004, -0.16 + i * 0.16), (0.38, 0.008, 0.03), DARK)
     # Cowl over engine and rear wheel, seat, tail lamp.
     c.ball(V(-0.36, -0.08), (0.34, 0.19, 0.18), mint, 14, 8)
     c.ball(V(-0.36, -0.14, 0.1), (0.26, 0.14, 0.1), mint, 10, 6)
@@ -216,7 +216,7 @@ def chopper(g):
     for lean in (-1, 1):
         base = V(0.05 + lean * 0.04, -0.17)
         tip = base + V(lean * 0.1, 0.24)
-        c.tube(base, tip, 0.055, black, 10)
+        c.tube(base, tip, 0.055, black, 8)
         for i in range(2):
             c.ring(lerp(base, tip, 0.35 + i * 0.3), 0.055, 0.012, CHROME, 8, 3, axis=tip - base)
         c.disc(tip, 0.06, 0.03, CHROME, 10)
