@@ -44,7 +44,7 @@ MenusWorld::~MenusWorld() {
     ClearRunState();
 }
 
-game::SaveData MenusWorld::FreshRecord() {
+game::SaveData MenusWorld::TutorialDoneRecord() {
     game::SaveData record;
     record.isTutorialComplete = true;
     return record;

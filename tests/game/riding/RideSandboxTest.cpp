@@ -7,8 +7,8 @@
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/GameManage.h"
-#include "game/state/DataStore.h"
 #include "engine/ui/Text.h"
+#include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +172,7 @@ TEST_F(RideSandboxTest, JumpForceByVehicleAndTheMainBikesForAnUnknownStoredOne) 
     Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {7, 0}};
     for (Case& c : cases) {
         StartSandbox();
+        // A player who owns every vehicle.
         game::DataStore::saveData.isVespaUnLock = true;
         game::DataStore::saveData.isGhostRiderUnlock = true;
         game::DataStore::saveData.isBatmanUnlock = true;
