@@ -154,7 +154,7 @@ double GlRenderer::ProbePass() {
     program.Set("u_light", glm::normalize(Vector3(0.3f, 0.8f, 0.5f)));
     // The first pass compiles the shader; the fastest of the next few is the machine's speed, the others
     // carry whatever else the machine was doing.
-    constexpr int kPasses = 4;
+    constexpr int kPasses = 6;
     double best = 0.0;
     for (int i = 0; i <= kPasses; ++i) {
         glFinish();

@@ -7,15 +7,19 @@
 namespace engine {
 namespace {
 
-/// Cost of a level frame of each quality level, in full-screen probe passes, measured on level 1 at
-/// 1280x720 with Mesa's llvmpipe (wall time of the frame over wall time of one probe pass).
-constexpr double kProbePassesPerFrame[QualitySettings::kLevelCount] = {4.0, 5.0, 6.5, 12.0, 16.0, 20.0, 26.0, 34.0};
+/// Cost of a level frame at each quality level, in full-screen probe passes: wall time of a frame of level 1
+/// ridden at 1280x720 over the wall time of one probe pass, both measured with Mesa's llvmpipe on a 15-core
+/// machine.
+constexpr double kProbePassesPerFrame[QualitySettings::kLevelCount] = {11.0, 13.0, 15.0, 20.0, 26.0, 32.0, 36.0, 40.0};
 /// The part of a 60 fps frame the drawing may take, in milliseconds; the rest is the game's and the
 /// machine's other work.
 constexpr double kFrameBudgetMs = 1000.0 / 60.0 * 0.75;
-/// Without a probe, a software rasteriser starts at the cheapest level that still has shadows.
-constexpr int kSoftwareFallbackLevel = 2;
-
+/// On a software rasteriser the levels with HDR, bloom and multisampling never hold the frame rate, and
+/// the levels just above the lowest cost little more than it while keeping shadows: it starts between
+/// these two, and only drops to the lowest level when a pass takes longer than `kSoftwareSlowPassMs`.
+constexpr int kSoftwareLowest = 1;
+constexpr int kSoftwareHighest = 2;
+constexpr double kSoftwareSlowPassMs = 6.0;
 }
 
 bool IsSoftwareRasteriser(const std::string& rendererName) {
@@ -50,13 +54,16 @@ int ChooseSampleCount(int requested, int maxSamples, const std::vector<int>& off
 int ChooseDefaultQuality(const MachineProfile& machine) {
     const bool software = IsSoftwareRasteriser(machine.rendererName);
     if (machine.probePassMs <= 0.0) {
-        return software ? kSoftwareFallbackLevel : QualitySettings::kLevelCount - 1;
+        return software ? kSoftwareLowest : QualitySettings::kLevelCount - 1;
     }
     int level = 0;
     for (int l = 0; l < QualitySettings::kLevelCount; ++l) {
         if (machine.probePassMs * kProbePassesPerFrame[l] <= kFrameBudgetMs) {
             level = l;
         }
+    }
+    if (software && machine.probePassMs <= kSoftwareSlowPassMs) {
+        level = std::clamp(level, kSoftwareLowest, kSoftwareHighest);
     }
     return level;
 }

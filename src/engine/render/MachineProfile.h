@@ -24,7 +24,8 @@ bool IsSoftwareRasteriser(const std::string& rendererName);
 /// and slow), else none. Unknown offers: the largest power of two within the request and the maximum.
 int ChooseSampleCount(int requested, int maxSamples, const std::vector<int>& offered);
 
-/// The highest quality level whose frame, predicted from the probe, fits a 60 fps frame with room to spare;
+/// The highest quality level whose frame, predicted from the probe, fits a 60 fps frame with room to spare.
+/// A software rasteriser keeps to the cheap levels that still have shadows unless its probe is very slow;
 /// a machine that was not measured gets the top level on a GPU and the cheapest level with shadows on a
 /// software rasteriser.
 int ChooseDefaultQuality(const MachineProfile& machine);

@@ -131,6 +131,37 @@ void Motorcycle_Controller::Start() {
     HookUpButtons();
 }
 
+void Motorcycle_Controller::Awake() {
+    // From the moment it is placed: physics steps may run before Start.
+    if (!GameStart) {
+        HoldStillForTheStart();
+    }
+}
+
+void Motorcycle_Controller::HoldStillForTheStart() {
+    // Deviation: the vehicle waits for "GO!" exactly where it was placed. It is spawned and the countdown
+    // ends on frames, so letting it settle meanwhile would start each run from a rest that depends on the
+    // frame rate, and a recorded run would play out differently at 15 and at 144 frames a second.
+    for (engine::Rigidbody* part : gameObject().GetComponentsInChildren<engine::Rigidbody>()) {
+        if (!part->isKinematic) {
+            part->isKinematic = true;
+            part->ApplyChanges();
+            m_heldForTheStart.emplace_back(part);
+        }
+    }
+}
+
+void Motorcycle_Controller::LetGoAtTheStart() {
+    for (engine::Rigidbody* part : m_heldForTheStart) {
+        if (part) {
+            part->isKinematic = false;
+            part->ApplyChanges();
+            part->WakeUp();
+        }
+    }
+    m_heldForTheStart.clear();
+}
+
 void Motorcycle_Controller::HookUpButtons() {
     const std::weak_ptr<void> alive = lifetime();
     // The listeners outlive a vehicle replaced at a checkpoint, so each one checks that its controller lives.
@@ -184,8 +215,7 @@ void Motorcycle_Controller::Update() {
     // physics step, so a run plays out the same at any frame rate.
     const float dt = engine().time().deltaTime();
     if (Live() && accelerate && rearWheel) {
-        const engine::Vector3 w = rearWheel->angularVelocity();
-        pitch = std::clamp(1.0f + 2.0f * dt * glm::dot(w, w) / speed, kPitchMin, kPitchMax);
+        pitch = std::clamp(1.0f + 2.0f * dt * m_rearSpinSquared / speed, kPitchMin, kPitchMax);
     } else if (Live()) {
         pitch = std::clamp(pitch - 2.0f * dt, kPitchMin, kPitchMax);
     }
@@ -334,6 +364,9 @@ void Motorcycle_Controller::CrashSwitch() {
 }
 
 void Motorcycle_Controller::FixedUpdate() {
+    if (GameStart && !m_heldForTheStart.empty()) {
+        LetGoAtTheStart();
+    }
     if (!Live()) {
         if (dirt) {
             dirt->Stop();
@@ -344,6 +377,10 @@ void Motorcycle_Controller::FixedUpdate() {
     const float dt = engine().time().fixedDeltaTime();
     if (body) {
         StepControls(dt);
+    }
+    if (rearWheel) {
+        const engine::Vector3 w = rearWheel->angularVelocity();
+        m_rearSpinSquared = glm::dot(w, w);
     }
     if (accelerate && rearWheel) {
         rearWheel->SetFreezeRotation(false);

@@ -40,20 +40,39 @@ TEST(MachineProfileTest, SoftwareRasterisersAreKnownByName) {
     EXPECT_FALSE(IsSoftwareRasteriser(""));
 }
 
-TEST(MachineProfileTest, TheDefaultLevelFallsAsTheProbeSlowsAndNeverIsTheTopOnASlowMachine) {
+TEST(MachineProfileTest, TheDefaultLevelFallsAsTheProbeSlows) {
+    for (const char* renderer : {"AMD Radeon RX 6600 (radeonsi)", "llvmpipe (LLVM 15.0.6, 256 bits)"}) {
+        SCOPED_TRACE(renderer);
+        MachineProfile machine;
+        machine.rendererName = renderer;
+        int previous = QualitySettings::kLevelCount;
+        for (double ms : {0.05, 0.3, 0.5, 0.8, 1.5, 2.5, 4.0, 8.0, 40.0}) {
+            machine.probePassMs = ms;
+            const int level = ChooseDefaultQuality(machine);
+            EXPECT_GE(level, 0);
+            EXPECT_LE(level, previous) << ms << " ms a pass";
+            previous = level;
+        }
+        EXPECT_EQ(previous, 0) << "a machine that cannot draw a frame in time gets the cheapest level";
+    }
+    MachineProfile gpu;
+    gpu.rendererName = "AMD Radeon RX 6600 (radeonsi)";
+    gpu.probePassMs = 0.05;
+    EXPECT_EQ(ChooseDefaultQuality(gpu), QualitySettings::kLevelCount - 1) << "a fast GPU gets the top level";
+}
+
+TEST(MachineProfileTest, ASoftwareRasteriserKeepsShadowsAndLightingButNoFullScreenEffects) {
     MachineProfile machine;
     machine.rendererName = "llvmpipe (LLVM 15.0.6, 256 bits)";
-    int previous = QualitySettings::kLevelCount;
-    for (double ms : {0.05, 0.3, 0.8, 1.5, 2.5, 4.0, 8.0, 40.0}) {
+    for (double ms : {0.3, 1.0, 2.0, 2.5, 4.0}) {
         machine.probePassMs = ms;
-        const int level = ChooseDefaultQuality(machine);
-        EXPECT_GE(level, 0);
-        EXPECT_LE(level, previous) << ms << " ms a pass";
-        previous = level;
+        const RenderPipelineSettings s = QualitySettings::Preset(ChooseDefaultQuality(machine));
+        EXPECT_GT(s.shadowResolution, 0) << ms << " ms a pass";
+        EXPECT_GT(s.maxPointLights, 0);
+        EXPECT_FALSE(s.supportsHDR);
+        EXPECT_EQ(s.msaaSampleCount, 0);
+        EXPECT_EQ(s.bloomIterations, 0);
     }
-    EXPECT_EQ(previous, 0) << "a machine that cannot draw a frame in time gets the cheapest level";
-    machine.probePassMs = 0.05;
-    EXPECT_EQ(ChooseDefaultQuality(machine), QualitySettings::kLevelCount - 1) << "a fast GPU gets the top level";
 }
 
 TEST(MachineProfileTest, WithoutAProbeAGpuGetsTheTopLevelAndASoftwareRasteriserACheapOne) {

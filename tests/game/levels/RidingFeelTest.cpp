@@ -141,9 +141,7 @@ Replayed Replay(const std::filesystem::path& dataDir, int level, float frameTime
     return {outcome.outcome(), game::GameManage::timePlaying, game::GameManage::Flips};
 }
 
-// Not met yet: the controls, lean and flips run on the physics step, but the vehicle is spawned and the
-// countdown ends on a frame, so the ride starts from a slightly different rest at each frame rate.
-TEST_F(RidingFeelTest, DISABLED_ARecordingPlaysOutTheSameAt15And60And144FramesASecond) {
+TEST_F(RidingFeelTest, ARecordingPlaysOutTheSameAt15And60And144FramesASecond) {
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const Replayed at60 = Replay(dataDir.path(), level, 1.0f / 60.0f);

@@ -1,7 +1,7 @@
 #include "game/riding/hazards/AddForce.h"
 
 #include "game/riding/hazards/HazardContacts.h"
-#include "game/state/PrefKeys.h"
+#include "game/run/RideVehicle.h"
 
 namespace game {
 
@@ -17,10 +17,9 @@ void AddForce::Describe(engine::TypeBuilder<AddForce>& type) {
 void AddForce::OnTriggerEnter(engine::Collider& other) {
     using namespace hazards;
     if (EnteredBy(other, "MainBody") && !isBike) {
-        // The last element is left out, as the pads were laid out for.
-        for (std::size_t i = 0; i + 1 < obj.size(); ++i) {
-            auto* body = obj[i] ? obj[i]->GetComponent<engine::Rigidbody>() : nullptr;
-            if (body) {
+        // Every listed object is pushed, the last one too: a designer lists what should move.
+        for (const auto& element : obj) {
+            if (auto* body = element ? element->GetComponent<engine::Rigidbody>() : nullptr) {
                 body->AddForce({x, y, z}, engine::ForceMode::Force);
             }
         }
@@ -29,7 +28,7 @@ void AddForce::OnTriggerEnter(engine::Collider& other) {
     if (EnteredBy(other, "body") && isBike) {
         if (engine::Rigidbody* body = BodyOf(other)) {
             if (IsForce) {
-                const float k = VehicleFactor(engine().preferences().GetInt(prefs::kCurrentVehicle, 0));
+                const float k = VehicleFactor(RideVehicle(engine().preferences(), "AddForce"));
                 body->AddForce({x * k, y * k, z}, engine::ForceMode::VelocityChange);
             } else {
                 body->AddForce({x, y, z}, engine::ForceMode::Force);
