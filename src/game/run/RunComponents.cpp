@@ -7,7 +7,9 @@
 #include "game/run/Load.h"
 #include "game/run/MainLoad.h"
 #include "game/run/SceneLoad.h"
+#include "game/run/PromptKeyHints.h"
 #include "game/run/TimerController.h"
+#include "game/run/Tutorial.h"
 #include "game/run/TutorialSkip.h"
 
 namespace game {
@@ -21,6 +23,8 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainLoad>("MainLoad");
     registry.Register<ActiveSwitch>("ActiveSwitch");
     registry.Register<TutorialSkip>("TutorialSkip");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<PromptKeyHints>("PromptKeyHints");
 }
 
 }
