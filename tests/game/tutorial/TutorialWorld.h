@@ -9,6 +9,22 @@ namespace tutorial_tests {
 
 /// Build index of the tutorial scene.
 constexpr int kTutorialScene = 20;
+constexpr int kHomeScene = 19;
+constexpr int kShowroomScene = 16;
+
+enum class Hands { Touch, Keys };
+
+/// How a new player who does what each prompt says ends the tutorial.
+enum class Ending { Passed, NoFlipAtBrakeZone, OverWithoutFlip, Crashed, Stuck };
+const char* ToString(Ending ending);
+
+/// A new player: holds the throttle once told, taps a rotate button, taps jump, holds the forward lean from
+/// the flip prompt until the bike has come round (or, with `flips` false, only keeps the bike level), lets
+/// go of the throttle and taps the brake.
+struct Rider {
+    Hands hands = Hands::Touch;
+    bool flips = true;
+};
 
 /// The tutorial scene on a fresh data folder, with what a player would see: the prompt, the freeze, the
 /// highlights and the panels.
@@ -26,7 +42,14 @@ protected:
     bool Unlocked(const std::string& button);
     /// The rider's body entering the zone, as the body trigger reports it.
     void EnterZone(const std::string& zonePath);
+    /// With the rider's hands: a finger on the button, or its key.
+    void Hold(const char* button, engine::Key key, bool down);
+    void Tap(const char* button, engine::Key key);
     /// Steps frames until `done` holds; false after `limit` seconds of real game time.
+    /// Rides the tutorial scene already loaded until one of its closing panels shows (or 120 s pass).
+    Ending Ride(Rider rider);
+    /// Times the flip prompt came up in the last ride.
+    int flipPrompts = 0;
     template <class Done> bool StepUntil(Done done, double limit) {
         const double end = engine->time().unscaledTime() + limit;
         while (!done()) {
@@ -37,10 +60,9 @@ protected:
         }
         return true;
     }
-};
 
-/// How a new player who does what each prompt says ends the tutorial.
-enum class Ending { Passed, NoFlipAtBrakeZone, OverWithoutFlip, Crashed, Stuck };
-const char* ToString(Ending ending);
+private:
+    Rider rider;
+};
 
 }
