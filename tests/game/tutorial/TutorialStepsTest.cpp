@@ -62,6 +62,12 @@ TEST_F(TutorialStepsTest, TheCountdownShowsThreeTwoOneGoIn4Point8SecondsThenTeac
     EXPECT_TRUE(Unlocked("AccelerateBt"));
     EXPECT_FALSE(Unlocked("RightBt"));
     EXPECT_TRUE(Shown("Canvas/KeyHints/Hint0")) << "the keys that answer it beside the prompt";
+    SetKey(engine::Key::UpArrow, true);
+    Simulate(0.3);
+    EXPECT_FALSE(HighlightShown("AccelerateBt")) << "gone 0.2 s after the press";
+    Simulate(1.0);
+    EXPECT_EQ(Prompt(), "") << "and the prompt 1 s after it";
+    EXPECT_FALSE(Shown("Canvas/KeyHints/Hint0"));
 }
 
 TEST_F(TutorialStepsTest, TheFirstVisitCountsOneWithoutSkipButtonsAndTheSecondShowsBoth) {
