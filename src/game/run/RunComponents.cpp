@@ -10,7 +10,6 @@
 #include "game/run/PromptKeyHints.h"
 #include "game/run/TimerController.h"
 #include "game/run/Tutorial.h"
-#include "game/run/TutorialSkip.h"
 
 namespace game {
 
@@ -22,7 +21,6 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<Load>("Load");
     registry.Register<MainLoad>("MainLoad");
     registry.Register<ActiveSwitch>("ActiveSwitch");
-    registry.Register<TutorialSkip>("TutorialSkip");
     registry.Register<Tutorial>("Tutorial");
     registry.Register<PromptKeyHints>("PromptKeyHints");
 }

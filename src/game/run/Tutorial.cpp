@@ -1,7 +1,6 @@
 #include "game/run/Tutorial.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
@@ -9,7 +8,6 @@
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/FindTagged.h"
 #include "game/run/GameManage.h"
-#include "game/run/LevelManager.h"
 #include "game/run/OptionalRefs.h"
 #include "game/run/SceneLoad.h"
 #include "game/state/DataStore.h"
@@ -307,11 +305,6 @@ void Tutorial::Complete() {
 }
 
 void Tutorial::Skip() {
-    // A second tap while the scene is being left would pay the reward twice.
-    if (LevelManager::TransitionRunning()) {
-        engine::Log::Info("Tutorial.Skip: ignored, the scene is being left");
-        return;
-    }
     Complete();
     if (auto* flow = FindTagged<SceneLoad>(engine(), "Canvas")) {
         flow->TutorialComplete();
