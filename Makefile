@@ -1,5 +1,8 @@
 # The two commands of the README: `make play` and `make test`.
-.PHONY: play test deps build-release build-ci bench clean
+.PHONY: play test deps build-release build-ci bench fuzz build-sanitize clean
+
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
 deps:
 	@scripts/install-deps
@@ -17,6 +20,14 @@ play: build-release
 
 test: build-ci
 	ctest --preset ci
+
+build-sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+
+# Every libFuzzer target (clang, ASan and UBSan) for FUZZ_SECONDS each.
+fuzz: build-sanitize
+	fuzz/run build/sanitize $(FUZZ_SECONDS)
 
 bench: build-ci
 	scripts/run-benchmarks build/ci

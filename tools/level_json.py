@@ -77,6 +77,13 @@ def box_collider(size, center=(0, 0, 0), trigger=False):
     return {"type": "BoxCollider", "fields": fields}
 
 
+def kill_plane(x0, x1, top=-25.0, depth=200.0):
+    """A deep trigger tagged "Die" under a whole course: a rider who leaves the world falls into it and the
+    run ends, instead of falling for ever with the clock running."""
+    return obj("KillPlane", tag="Die", pos=((x0 + x1) / 2, top - depth / 2, 0), components=[
+        box_collider([x1 - x0, depth, 60.0], trigger=True)])
+
+
 def burst(name, colors, count, speed, lifetime, size, gravity=0.4, shape="Sphere", extra=None, at=(0, 0, 0)):
     """A one-shot spray of particles; several colours as several systems under one root, `at` from it."""
     systems = []
@@ -116,3 +123,19 @@ def label(text, size, color, bold=False, shadow=True):
     if shadow:
         fields.update({"shadowColor": [0, 0, 0, 0.55], "shadowOffset": [3, -4]})
     return {"type": "Text", "fields": fields}
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Pits
+
+
+def pit_catcher(opening, floor, origin, margin=0.3):
+    """A deadly volume filling a pit up to `margin` metres below its lower lip, placed under the pit's own
+    object at `origin` (world x, y): any wheel or limb that gets into the pit, or hangs over its edge into
+    it, ends the run, so nothing that falls in or sticks at the lip can sit there. `opening` is the world x
+    of the near and far lips and the lower lip's height."""
+    x0, x1, lip = opening
+    top = lip - margin
+    return prefab("prefabs/hazards/limb_catcher.json", name="Catcher",
+                  pos=((x0 + x1) / 2 - origin[0], (floor + top) / 2 - origin[1], 0),
+                  scale=(x1 - x0, top - floor, TRACK_DEPTH))

@@ -7,7 +7,7 @@
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
 //   headless_instructions_per_step                                  user-space instructions per physics step
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
-//   level_frame_bench [--repeat R] [--frames N] [--levels 0,3,7] [--screenshot-dir DIR]
+//   level_frame_bench [--repeat R] [--frames N] [--levels 0,3,7|none] [--default-only] [--screenshot-dir DIR]
 
 #include "app/CommandLine.h"
 #include "app/MainLoop.h"
@@ -348,6 +348,7 @@ int main(int argc, char** argv) {
     int repeat = 3;
     std::vector<int> levels = {0, 1, 2, 3, 4, 5, 6, 7};
     std::string screenshotDir;
+    bool defaultOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -369,6 +370,8 @@ int main(int argc, char** argv) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--screenshot-dir" && hasValue) {
             screenshotDir = argv[++i];
+        } else if (arg == "--default-only") {
+            defaultOnly = true;
         } else if (arg == "--levels" && hasValue) {
             levels.clear();
             std::istringstream list(argv[++i]);
@@ -384,7 +387,7 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     const std::string frames = std::to_string(child.frames);
 
-    for (int level : levels) {
+    for (int level : defaultOnly ? std::vector<int>{} : levels) {
         std::vector<std::string> args = {"--quality", std::to_string(level), "--frames", frames};
         if (!screenshotDir.empty()) {
             args.insert(args.end(), {"--child-screenshot", screenshotDir + "/level1_q" + std::to_string(level) + ".png"});
@@ -405,6 +408,9 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
+    if (defaultOnly) {
+        return 0;
+    }
     const Figures capped = Repeated({"--capped", "--frames", frames}, repeat);
     Print("capped_cpu_percent", capped, "cpu_percent", "%", "%.0f");
     Print("capped_frame_wall_ms", capped, "wall_ms", "ms");

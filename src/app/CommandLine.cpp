@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -60,8 +61,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             auto number = ParseNumber<double>(*v);
-            if (!number || *number < 0.0) {
-                result.error = "--seconds needs a number ≥ 0, not '" + *v + "'";
+            // NaN and infinity would never stop the run.
+            if (!number || !std::isfinite(*number) || *number < 0.0) {
+                result.error = "--seconds needs a finite number ≥ 0, not '" + *v + "'";
                 return result;
             }
             o.seconds = *number;

@@ -16,6 +16,7 @@
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
+#include "game/run/RunState.h"
 #include "game/state/DataStore.h"
 
 #include <cstdlib>
@@ -44,6 +45,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
+    // A game begins with the run's class-wide state as at program start, however many came before it.
+    game::ResetRunState();
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);

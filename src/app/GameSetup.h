@@ -18,7 +18,8 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 
 /// Adds the engine's subsystems in the order their hooks must run: tweens, interface input, physics,
 /// sound, interface drawing, then the renderer. With a window the renderer draws into it; without one
-/// (headless, or when no GL context could be made) the null renderer stands in.
+/// (headless, or when no GL context could be made) the null renderer stands in. Resets the run's
+/// class-wide state first (game::ResetRunState), as a new game starts.
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window = nullptr);
 
 }

@@ -9,8 +9,6 @@ namespace {
 
 constexpr const char* kMagic = "stuntline-recording";
 constexpr int kVersion = 1;
-/// A day of steps: a longer line is a damaged file, not a run.
-constexpr long kMaxRun = 50L * 60 * 60 * 24;
 
 std::optional<HeldControls> ParseControls(const std::string& letters) {
     HeldControls c;
@@ -82,8 +80,13 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
                 count = 0;
             }
             auto controls = (words >> letters) ? ParseControls(letters) : std::nullopt;
-            if (count <= 0 || count > kMaxRun || !controls) {
+            if (count <= 0 || !controls) {
                 error = where + "expected a step count and controls (A, B, L, R, J or -)";
+                return std::nullopt;
+            }
+            if (static_cast<unsigned long>(count) > kMaxSteps - recording.steps.size()) {
+                error = where + "the recording runs past " + std::to_string(kMaxSteps) +
+                        " steps (15 minutes), longer than any level can last";
                 return std::nullopt;
             }
             recording.steps.insert(recording.steps.end(), static_cast<std::size_t>(count), *controls);
@@ -97,6 +100,17 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "cannot open " + file.string() + ": not a regular file";
+        return std::nullopt;
+    }
+    // Recordings are run-length coded and a few kilobytes long; a file past this is something else.
+    constexpr std::uintmax_t kMaxBytes = 16u << 20;
+    if (std::filesystem::file_size(file, ec) > kMaxBytes) {
+        error = file.string() + " is larger than " + std::to_string(kMaxBytes) + " bytes: not a recording";
+        return std::nullopt;
+    }
     std::ifstream in(file);
     if (!in) {
         error = "cannot open " + file.string();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,11 +30,15 @@ struct HeldControls {
 ///   120 A        <- 120 steps holding accelerate; letters A, B (brake), L (lean back), R (lean forward),
 ///   1 AJ            J (jump pressed), "-" for nothing held; "#" starts a comment
 struct InputRecording {
+    /// Physics steps of 1/50 s in 15 minutes: far past the longest level's time limit (4 minutes), so no real
+    /// run is refused, while a damaged file cannot ask for gigabytes of steps.
+    static constexpr std::size_t kMaxSteps = 50u * 60 * 15;
+
     int scene = 1;
     int vehicle = 0;
     std::vector<HeldControls> steps;
 
-    /// Null, with the reason in `error`, when the text is not a recording.
+    /// Null, with the reason in `error`, when the text is not a recording or holds more than kMaxSteps.
     static std::optional<InputRecording> Parse(const std::string& text, std::string& error);
     static std::optional<InputRecording> Load(const std::filesystem::path& file, std::string& error);
     std::string ToText() const;

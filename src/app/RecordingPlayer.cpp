@@ -13,7 +13,12 @@ RecordingPlayer::RecordingPlayer(engine::Engine& engine, InputRecording recordin
 }
 
 void RecordingPlayer::FixedStep(float /*fixedDeltaTime*/) {
-    Hold(++m_nextStep);
+    // The recording starts with the run: the countdown ends on a frame, so the number of steps before it
+    // depends on the frame rate, and counting them would shift every control by a step or more.
+    m_started = m_started || game::Motorcycle_Controller::GameStart;
+    if (m_started) {
+        Hold(++m_nextStep);
+    }
 }
 
 void RecordingPlayer::Hold(std::size_t step) {
@@ -37,6 +42,9 @@ RecordingRecorder::RecordingRecorder(engine::Engine& engine, int scene) : m_engi
 }
 
 void RecordingRecorder::FixedStep(float /*fixedDeltaTime*/) {
+    if (m_recording.steps.empty() && !game::Motorcycle_Controller::GameStart) {
+        return;
+    }
     HeldControls held;
     engine::GameObject* player = m_engine.FindWithTag("Player");
     if (auto* controller = player ? player->GetComponent<game::Motorcycle_Controller>() : nullptr) {

@@ -10,7 +10,8 @@ class Engine;
 namespace app {
 
 /// Drives the keyboard from a recording, one physics step at a time, through the same input the player's
-/// keys reach: accelerate Up, brake Down, lean back Left, lean forward D, jump Space.
+/// keys reach: accelerate Up, brake Down, lean back Left, lean forward D, jump Space. The first step is
+/// held until the run has started and is the run's first step; the steps are counted from there.
 class RecordingPlayer : public engine::Subsystem {
 public:
     RecordingPlayer(engine::Engine& engine, InputRecording recording);
@@ -26,6 +27,8 @@ private:
 
     InputRecording m_recording;
     std::size_t m_nextStep = 0;
+    /// The run has started: steps are played from then on.
+    bool m_started = false;
     bool m_finished = false;
 };
 

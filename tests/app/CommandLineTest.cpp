@@ -24,7 +24,8 @@ TEST(CommandLineTest, TheSaveToolTakesTheRestOfTheLine) {
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
-    const char* bad[][2] = {{"--scene", "x"}, {"--scene", "-1"}, {"--frames", "1.5"}, {"--seconds", "soon"}, {"--bogus", ""}};
+    const char* bad[][2] = {{"--scene", "x"}, {"--scene", "-1"}, {"--frames", "1.5"}, {"--seconds", "soon"},
+                          {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-nan"}, {"--bogus", ""}};
     for (const auto& args : bad) {
         std::vector<std::string> line{args[0]};
         if (*args[1]) {

@@ -1,5 +1,7 @@
 #include "SceneTest.h"
 
+#include "ClassWideState.h"
+
 #include "app/GameSetup.h"
 #include "engine/ui/UiSystem.h"
 
@@ -8,6 +10,7 @@
 namespace testing_support {
 
 SceneTest::SceneTest() {
+    ResetClassWideState();
     RestartGame();
 }
 
@@ -26,6 +29,7 @@ void SceneTest::RestartGame() {
 
 SceneTest::~SceneTest() {
     engine.reset();
+    ResetClassWideState();
 }
 
 void SceneTest::LoadScene(int buildIndex) {

@@ -99,8 +99,8 @@ def home():
 def unlock():
     ui = Ui("Canvas/Click")
     cards = []
-    rows = [("Vespa", "VESPA", 1, 10000, "vespa"), ("GhostRider", "GHOST RIDER", 2, 30000, "ghostrider"),
-            ("BatMan", "BATMAN", 3, 50000, "batman")]
+    rows = [("Vespa", "VESPA", 1, 10000, "vespa"), ("GhostRider", "INFERNO", 2, 30000, "ghostrider"),
+            ("BatMan", "IRONCLAD", 3, 50000, "batman")]
     for i, (field, title, num, price, pic) in enumerate(rows):
         x = -560 + i * 560
         cards.append(obj(field + "Card", at(0.5, 0.5, (x, -50), (500, 720)), image(CARD, radius=40, shadow=30),

@@ -187,7 +187,7 @@ def canvas():
         row("PlayerBox", -312, "Ride", solid=True, children=[
             obj("Value", rect((0.26, 0.16), (0.84, 0.84)), children=[
                 marker("BikeNeed", "MOTO X"), marker("VespaNeed", "VESPA"),
-                marker("GhostRiderNeed", "GHOST RIDER"), marker("BatmanNeed", "BATMAN")]),
+                marker("GhostRiderNeed", "INFERNO"), marker("BatmanNeed", "IRONCLAD")]),
             check("PlayerBoxCheck")]),
         row("StarsRow", -420, "Stars", [
             obj("Glyph", rect((0.26, 0), (0.36, 1)), text("★", 44, color=GOLD)),

@@ -7,8 +7,8 @@ SCENES = os.path.join(os.environ.get("STUNTLINE_ROOT", os.path.join(os.path.dirn
 VEHICLES = [  # object name, prefab, title, tagline, stats 0..1 (speed, air spin, grip), price
     ("Bike", "bike", "MOTO X", "The all-rounder. Free and always ready.", (0.6, 0.7, 0.75), 0),
     ("Vespa", "vespa", "VESPA", "Light and quick off the line.", (0.9, 0.75, 0.55), 10000),
-    ("GhostRider", "ghostrider", "GHOST RIDER", "Long, low and blazing at night.", (0.75, 0.5, 0.8), 30000),
-    ("BatMan", "batman", "BATMAN", "Armoured, heavy, unstoppable.", (0.7, 0.55, 0.95), 50000),
+    ("GhostRider", "ghostrider", "INFERNO", "Long, low and blazing at night.", (0.75, 0.5, 0.8), 30000),
+    ("BatMan", "batman", "IRONCLAD", "Armoured, heavy, unstoppable.", (0.7, 0.55, 0.95), 50000),
 ]
 STOP_X = -1.05
 PATH = [[-7.5, 0, 0], [11, 0, 0], [13, 0, 2], [13, 0, 8], [11, 0, 10], [-11, 0, 10], [-13, 0, 8], [-13, 0, 2]]

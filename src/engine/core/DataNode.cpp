@@ -74,6 +74,49 @@ std::vector<std::string> DataNode::Keys() const {
     return keys;
 }
 
-std::string DataNode::Dump() const { return m_json ? Json(m_json)->dump() : "null"; }
+namespace {
+
+// The library's dump recurses once per level; a hostile file nests tens of thousands deep. Messages only
+// need the start of a value.
+void DumpBounded(const nlohmann::json& json, std::string& out, int depth) {
+    constexpr int kMaxDepth = 8;
+    if (out.size() > DataNode::kDumpLimit) {
+        return;
+    }
+    if (json.is_array() || json.is_object()) {
+        if (depth >= kMaxDepth) {
+            out += json.is_array() ? "[…]" : "{…}";
+            return;
+        }
+        out += json.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = json.begin(); it != json.end() && out.size() <= DataNode::kDumpLimit; ++it) {
+            out += first ? "" : ",";
+            first = false;
+            if (json.is_object()) {
+                out += nlohmann::json(it.key()).dump() + ":";
+            }
+            DumpBounded(*it, out, depth + 1);
+        }
+        out += json.is_array() ? ']' : '}';
+        return;
+    }
+    out += json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}
+
+std::string DataNode::Dump() const {
+    if (!m_json) {
+        return "null";
+    }
+    std::string out;
+    DumpBounded(*Json(m_json), out, 0);
+    if (out.size() > kDumpLimit) {
+        out.resize(kDumpLimit);
+        out += "…";
+    }
+    return out;
+}
 
 }

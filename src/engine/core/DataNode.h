@@ -34,7 +34,10 @@ public:
     bool Has(std::string_view key) const;
     std::vector<std::string> Keys() const;
 
-    /// The value as compact JSON text, for messages.
+    /// Bytes of a Dump: messages show the start of a value, never megabytes of it.
+    static constexpr std::size_t kDumpLimit = 300;
+
+    /// The value as compact JSON text, for messages: cut after kDumpLimit bytes and a few levels deep.
     std::string Dump() const;
 
     const void* raw() const { return m_json; }

@@ -4,6 +4,8 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Scene.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,13 @@ GameObject& ObjectBuilder::Place(std::unique_ptr<GameObject> object, Scene& scen
 }
 
 GameObject& ObjectBuilder::Build(const DataNode& node, Scene& scene, GameObject* parent) {
+    // Each level of objects (and of prefabs inside prefabs) is a level of this recursion.
+    Depth depth(m_depth);
+    if (m_depth > kMaxDepth) {
+        m_context.Error("objects nested deeper than " + std::to_string(kMaxDepth) +
+                        " levels (or a prefab that holds itself); this object is left empty");
+        return Place(NewObject(DataNode(), scene), scene, parent);
+    }
     if (node.Has("prefab")) {
         return Instantiate(node, scene, parent);
     }
@@ -35,13 +44,17 @@ GameObject& ObjectBuilder::Build(const DataNode& node, Scene& scene, GameObject*
         LoadContext::Scope scope(m_context, "components");
         ApplyComponents(object, node.Get("components"), false);
     }
+    BuildChildren(node, scene, object);
+    return object;
+}
+
+void ObjectBuilder::BuildChildren(const DataNode& node, Scene& scene, GameObject& parent) {
     const DataNode children = node.Get("children");
     LoadContext::Scope scope(m_context, "children");
     for (std::size_t i = 0; i < children.Size(); ++i) {
         LoadContext::Scope item(m_context, i);
-        Build(children.At(i), scene, &object);
+        Build(children.At(i), scene, &parent);
     }
-    return object;
 }
 
 GameObject& ObjectBuilder::Instantiate(const DataNode& node, Scene& scene, GameObject* parent) {
@@ -49,20 +62,28 @@ GameObject& ObjectBuilder::Instantiate(const DataNode& node, Scene& scene, GameO
     PrefabRef prefab;
     {
         LoadContext::Scope scope(m_context, "prefab");
-        prefab = m_context.LoadPrefab(assetPath);
+        if (assetPath.empty()) {
+            m_context.Error("expected the asset path of a prefab, found " + node.Get("prefab").Dump());
+        } else {
+            prefab = m_context.LoadPrefab(assetPath);
+        }
     }
     GameObject* root = nullptr;
     if (prefab) {
         LoadContext prefabContext(assetPath, m_context.registry(), &m_engine.prefabs());
         ObjectBuilder prefabBuilder(m_engine, prefabContext);
+        prefabBuilder.m_depth = m_depth;
         root = &prefabBuilder.Build(prefab->root(), scene, parent);
         prefabContext.ResolveAll([root](const std::string& path) { return root->FindChild(path); });
     } else {
         // A missing prefab still gives the object its own keys, so references to it resolve.
         root = &Place(NewObject(node, scene), scene, parent);
     }
-    if (node.Has("name")) {
-        root->SetName(*node.Get("name").String());
+    if (auto name = node.Get("name").String()) {
+        root->SetName(*name);
+    } else if (node.Has("name")) {
+        LoadContext::Scope scope(m_context, "name");
+        m_context.Error("expected a name, found " + node.Get("name").Dump() + "; the prefab's name is kept");
     }
     ApplyObjectKeys(*root, node);
     {
@@ -73,12 +94,7 @@ GameObject& ObjectBuilder::Instantiate(const DataNode& node, Scene& scene, GameO
         LoadContext::Scope scope(m_context, "patch");
         ApplyPatches(*root, node.Get("patch"));
     }
-    const DataNode children = node.Get("children");
-    LoadContext::Scope scope(m_context, "children");
-    for (std::size_t i = 0; i < children.Size(); ++i) {
-        LoadContext::Scope item(m_context, i);
-        Build(children.At(i), scene, root);
-    }
+    BuildChildren(node, scene, *root);
     return *root;
 }
 
@@ -95,7 +111,15 @@ void ObjectBuilder::ApplyObjectKeys(GameObject& object, const DataNode& node) {
         }
         object.SetLayer(index < 0 ? 0 : index);
     } else if (auto number = layer.Number()) {
-        object.SetLayer(static_cast<int>(*number));
+        // A cast of a number outside int is undefined; layers are a few small indices.
+        if (*number >= 0 && *number < kLayerCount && *number == std::floor(*number)) {
+            object.SetLayer(static_cast<int>(*number));
+        } else {
+            LoadContext::Scope scope(m_context, "layer");
+            m_context.Warning("layer " + layer.Dump() + " is not a whole number from 0 to " +
+                              std::to_string(kLayerCount - 1) + ", using 0");
+            object.SetLayer(0);
+        }
     }
     if (auto active = node.Get("active").Bool()) {
         object.m_activeSelf = *active;

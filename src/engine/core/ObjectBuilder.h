@@ -27,7 +27,22 @@ public:
     /// Adds a built object as a root of `scene` or as the last child of `parent`.
     static GameObject& Place(std::unique_ptr<GameObject> object, Scene& scene, GameObject* parent);
 
+    /// Levels of objects inside objects, prefabs included; deeper ones are refused, so that a deep or
+    /// self-including file cannot overflow the stack.
+    static constexpr int kMaxDepth = 128;
+    /// Layer indices a number may name.
+    static constexpr int kLayerCount = 32;
+
 private:
+    struct Depth {
+        explicit Depth(int& depth) : m_value(depth) { ++m_value; }
+        ~Depth() { --m_value; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        int& m_value;
+    };
+
+    void BuildChildren(const DataNode& node, Scene& scene, GameObject& parent);
     GameObject& Instantiate(const DataNode& node, Scene& scene, GameObject* parent);
     void ApplyObjectKeys(GameObject& object, const DataNode& node);
     void ApplyComponents(GameObject& object, const DataNode& list, bool mergeWithExisting);
@@ -36,6 +51,7 @@ private:
 
     Engine& m_engine;
     LoadContext& m_context;
+    int m_depth = 0;
 };
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ using PrefabRef = std::shared_ptr<const Prefab>;
 /// Reads prefab files once and hands out shared references.
 class PrefabLibrary {
 public:
+    /// Far beyond any prefab; a larger file is not read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+
     explicit PrefabLibrary(std::filesystem::path assetsDir) : m_assetsDir(std::move(assetsDir)) {}
     /// Null (with a log line) when the file is missing or is not valid JSON.
     PrefabRef Load(const std::string& assetPath);

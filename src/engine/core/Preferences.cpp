@@ -1,22 +1,15 @@
 #include "engine/core/Preferences.h"
 
 #include "engine/core/Log.h"
-
-#include <sqlite3.h>
+#include "engine/core/PreferenceDatabase.h"
+#include "engine/core/PreferenceWriter.h"
 
 namespace engine {
 namespace {
 
-enum StoredType { kInt = 0, kFloat = 1, kString = 2 };
-
-bool Exec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        Log::Error(std::string("preferences: ") + (error ? error : "unknown error") + " in: " + sql);
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
+const char* TypeName(std::size_t index) {
+    constexpr const char* kNames[] = {"an integer", "a float", "a string"};
+    return index < 3 ? kNames[index] : "a value";
 }
 
 }
@@ -25,88 +18,28 @@ Preferences::Preferences(const std::filesystem::path& databaseFile) {
     if (databaseFile.empty()) {
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(databaseFile.parent_path(), ec);
-    if (sqlite3_open(databaseFile.string().c_str(), &m_db) != SQLITE_OK) {
-        Log::Error("preferences: cannot open " + databaseFile.string() + ": " +
-                   (m_db ? sqlite3_errmsg(m_db) : "out of memory") + "; keeping them in memory for this run");
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return;
-    }
-    sqlite3_busy_timeout(m_db, 2000);
-    const bool ready = Exec(m_db, "PRAGMA journal_mode=WAL;") && Exec(m_db, "PRAGMA synchronous=NORMAL;") &&
-                       Exec(m_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                                  "type INTEGER NOT NULL, value);");
-    if (!ready) {
-        Log::Error("preferences: " + databaseFile.string() + " is unusable; keeping them in memory for this run");
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return;
-    }
-    LoadAll();
-}
-
-Preferences::~Preferences() {
-    if (m_db) {
-        Flush();
-        sqlite3_close(m_db);
+    std::map<std::string, PreferenceDatabase::Value> values;
+    if (auto database = PreferenceDatabase::Open(databaseFile, values)) {
+        m_values = std::move(values);
+        m_writer = std::make_unique<PreferenceWriter>(std::move(database));
     }
 }
 
-void Preferences::LoadAll() {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM prefs;", -1, &stmt, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("preferences: cannot read: ") + sqlite3_errmsg(m_db));
-        return;
+Preferences::~Preferences() = default;
+
+std::string Preferences::Excerpt(std::string_view text) {
+    constexpr std::size_t kShown = 200;
+    if (text.size() <= kShown) {
+        return std::string(text);
     }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!keyText) {
-            continue;
-        }
-        std::string key(keyText);
-        switch (sqlite3_column_int(stmt, 1)) {
-        case kInt: m_values[key] = sqlite3_column_int(stmt, 2); break;
-        case kFloat: m_values[key] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
-        case kString: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            m_values[key] = std::string(text ? text : "");
-            break;
-        }
-        default: Log::Warning("preferences: key '" + key + "' has an unknown type; ignored"); break;
-        }
-    }
-    sqlite3_finalize(stmt);
+    return std::string(text.substr(0, kShown)) + "… (" + std::to_string(text.size()) + " bytes)";
 }
 
-void Preferences::Store(const std::string& key, const Value& value) {
+void Preferences::Store(const std::string& key, Value value) {
     m_values[key] = value;
-    if (!m_db) {
-        return;
+    if (m_writer) {
+        m_writer->Set(key, std::move(value));
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3);", -1,
-                           &stmt, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("preferences: cannot write '") + key + "': " + sqlite3_errmsg(m_db));
-        return;
-    }
-    sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(stmt, 2, kInt);
-        sqlite3_bind_int(stmt, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(stmt, 2, kFloat);
-        sqlite3_bind_double(stmt, 3, *f);
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_int(stmt, 2, kString);
-        sqlite3_bind_text(stmt, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        Log::Error(std::string("preferences: cannot write '") + key + "': " + sqlite3_errmsg(m_db));
-    }
-    sqlite3_finalize(stmt);
 }
 
 template <class T>
@@ -119,6 +52,20 @@ T Preferences::Read(const std::string& key, const T& defaultValue) const {
         return *value;
     }
     // A key written with another type reads as absent, as the default is part of every read.
+    if (m_wrongTypeTold.insert(key).second) {
+        const Value wanted = T{};
+        const std::string stored = std::visit(
+            [](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+                    return "'" + Excerpt(v) + "'";
+                } else {
+                    return std::to_string(v);
+                }
+            },
+            it->second);
+        Log::Warning("preferences: '" + Excerpt(key) + "' holds " + TypeName(it->second.index()) + " (" + stored +
+                     "), not " + TypeName(wanted.index()) + "; the read's default is used");
+    }
     return defaultValue;
 }
 
@@ -137,28 +84,26 @@ bool Preferences::HasKey(const std::string& key) const { return m_values.count(k
 
 void Preferences::DeleteKey(const std::string& key) {
     m_values.erase(key);
-    if (!m_db) {
-        return;
+    if (m_writer) {
+        m_writer->Delete(key);
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "DELETE FROM prefs WHERE key = ?1;", -1, &stmt, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
 }
 
 void Preferences::DeleteAll() {
     m_values.clear();
-    if (m_db) {
-        Exec(m_db, "DELETE FROM prefs;");
+    if (m_writer) {
+        m_writer->DeleteAll();
     }
 }
 
 void Preferences::Flush() {
-    if (m_db) {
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (m_writer) {
+        m_writer->Flush();
     }
+}
+
+bool Preferences::WaitForWrites(std::chrono::milliseconds timeout) {
+    return !m_writer || m_writer->WaitUntilWritten(timeout);
 }
 
 }

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <variant>
-
-struct sqlite3;
 
 namespace engine {
 
+class PreferenceWriter;
+
 /// The persistent key-value store of integers, floats and strings, kept in SQLite (WAL) in the data folder.
 /// Keys are case-sensitive. Every read supplies its default; a write is visible at once and reaches the
-/// database immediately, so it survives a process kill; Flush also checkpoints the journal.
+/// database moments later from a writer thread, so that no frame waits for the disk or for a lock another
+/// process holds; Flush also checkpoints the journal. A damaged database is set aside and a fresh one
+/// started.
 class Preferences {
 public:
     /// Opens (or creates) the database file; with an empty path the store lives in memory only.
@@ -30,20 +35,28 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    /// Asks for every write so far to reach the disk; does not wait.
     void Flush();
+    /// Waits until every write so far is in the database, at most `timeout`; true when it is (also when
+    /// the store lives in memory).
+    bool WaitForWrites(std::chrono::milliseconds timeout);
 
-    bool persistent() const { return m_db != nullptr; }
+    bool persistent() const { return m_writer != nullptr; }
+
+    /// A stored text as a log line may show it: the first few hundred bytes and the whole length.
+    static std::string Excerpt(std::string_view text);
 
 private:
     using Value = std::variant<int, float, std::string>;
 
-    void LoadAll();
-    void Store(const std::string& key, const Value& value);
+    void Store(const std::string& key, Value value);
     template <class T>
     T Read(const std::string& key, const T& defaultValue) const;
 
-    sqlite3* m_db = nullptr;
     std::map<std::string, Value> m_values;
+    // Keys whose stored type did not match a read, told once each.
+    mutable std::set<std::string> m_wrongTypeTold;
+    std::unique_ptr<PreferenceWriter> m_writer;
 };
 
 }

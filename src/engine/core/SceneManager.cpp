@@ -172,11 +172,13 @@ std::unique_ptr<Scene> SceneManager::Build(const std::filesystem::path& file, co
                                            int buildIndex) {
     auto scene = std::make_unique<Scene>(file.stem().string(), buildIndex, m_engine);
     const nlohmann::json* json = &source;
-    if (json->value("format", 0) != kSceneFormat) {
-        Log::Warning(file.string() + ": format " + std::to_string(json->value("format", 0)) + " is not " +
+    // Read through DataNode: a "format" or "name" of another type must not throw.
+    const DataNode top(json);
+    if (top.Get("format").Number() != std::optional<double>(kSceneFormat)) {
+        Log::Warning(file.string() + ": format " + top.Get("format").Dump() + " is not " +
                      std::to_string(kSceneFormat) + "; reading it anyway");
     }
-    scene->m_name = json->value("name", scene->m_name);
+    scene->m_name = top.Get("name").String().value_or(scene->m_name);
     LoadContext context(file.filename().string(), m_engine.registry(), &m_engine.prefabs());
     ObjectBuilder builder(m_engine, context);
     const DataNode objects = DataNode(&*json).Get("objects");

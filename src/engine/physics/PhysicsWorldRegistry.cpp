@@ -150,7 +150,10 @@ void PhysicsWorld::DropShape(ColliderEntry& entry) {
 
     const bool quiet = s.unloading && collider.gameObject().scene() == s.unloading;
     const std::weak_ptr<void> self = collider.lifetime();
-    for (auto& [other, alive] : others) {
+    for (auto& pair : others) {
+        // Named, not a structured binding: clang 14 cannot capture one in the lambdas below.
+        auto& other = pair.first;
+        auto& alive = pair.second;
         if (quiet || alive.expired() || self.expired() || !s.colliderOf.count(other)) {
             continue;
         }

@@ -9,6 +9,7 @@
 #include "engine/render/gl/GlScenePass.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTransparentPass.h"
+#include "engine/render/gl/ShaderSources.h"
 
 #include <epoxy/gl.h>
 
@@ -17,6 +18,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -40,6 +42,7 @@ struct GlRenderer::Impl {
     gl::GlShadowMap shadowMap;
     gl::GlRenderTarget target;
     std::vector<const CameraItem*> cameras;
+    MachineProfile machine;
     /// A later depth-only camera blends over an earlier one by the alpha of its image.
     bool camerasNeedAlpha = false;
 };
@@ -56,38 +59,13 @@ float Encode(float linear) {
 /// of pieces under 4 MiB are kept for reuse instead; larger buffers (render targets) still go back.
 void KeepFrameMemory(const std::string& rendererName) {
 #if defined(__GLIBC__)
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (rendererName.find(software) != std::string::npos) {
-            mallopt(M_TRIM_THRESHOLD, 64 << 20);
-            mallopt(M_MMAP_THRESHOLD, 4 << 20);
-            return;
-        }
+    if (IsSoftwareRasteriser(rendererName)) {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
     }
 #else
     (void)rendererName;
 #endif
-}
-
-/// The smallest offered count at or above the request (others can be emulated, and slow), else the largest.
-int ClampSamples(int requested, int available, const std::vector<int>& offered) {
-    if (requested < 2 || available < 2) {
-        return 0;
-    }
-    if (!offered.empty()) {
-        int best = offered.front();
-        for (int count : offered) {
-            if (count >= requested) {
-                best = count;
-            }
-        }
-        return best;
-    }
-    // The largest power of two not above either.
-    int samples = 2;
-    while (samples * 2 <= std::min(requested, available)) {
-        samples *= 2;
-    }
-    return samples;
 }
 
 }
@@ -134,8 +112,67 @@ bool GlRenderer::Init() {
         return false;
     }
     KeepFrameMemory(s.window.rendererName());
-    Log::Info("GlRenderer: " + s.window.rendererName() + ", up to " + std::to_string(s.maxSamples) + " samples");
+    s.machine.rendererName = s.window.rendererName();
+    s.machine.sampleCounts = s.sampleCounts[0];
+    s.machine.maxSamples = s.maxSamples;
+    s.machine.probePassMs = ProbePass();
+    const int level = ChooseDefaultQuality(s.machine);
+    quality().SetDefaultLevel(level);
+    quality().SetQualityLevel(level);
+    Log::Info("GlRenderer: " + s.window.rendererName() + ", up to " + std::to_string(s.maxSamples) +
+              " samples, a full-screen pass in " + std::to_string(s.machine.probePassMs) + " ms: quality level " +
+              std::to_string(level) + " by default");
     return true;
+}
+
+double GlRenderer::ProbePass() {
+    gl::GlProgram program;
+    if (!program.Build(gl::kProbeShader, m_impl->es)) {
+        return 0.0;
+    }
+    const int w = outputWidth(), h = outputHeight();
+    const std::uint8_t checker[16] = {200, 180, 160, 255, 90, 110, 70, 255, 90, 110, 70, 255, 200, 180, 160, 255};
+    GLuint texture = 0, target = 0, fbo = 0, vao = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, checker);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &target);
+    glBindRenderbuffer(GL_RENDERBUFFER, target);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    program.Use();
+    program.Set("u_texture", 0);
+    program.Set("u_light", glm::normalize(Vector3(0.3f, 0.8f, 0.5f)));
+    // The first pass compiles the shader; the fastest of the next few is the machine's speed, the others
+    // carry whatever else the machine was doing.
+    constexpr int kPasses = 6;
+    double best = 0.0;
+    for (int i = 0; i <= kPasses; ++i) {
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (i > 0 && (best == 0.0 || ms < best)) {
+            best = ms;
+        }
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &target);
+    glDeleteTextures(1, &texture);
+    return glGetError() == GL_NO_ERROR ? best : 0.0;
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -158,6 +195,10 @@ bool GlRenderer::vsync() const {
 
 int GlRenderer::maxSamples() const {
     return m_impl->maxSamples;
+}
+
+const MachineProfile& GlRenderer::machine() const {
+    return m_impl->machine;
 }
 
 void GlRenderer::Render() {
@@ -294,7 +335,7 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     }
 
     const bool hdr = pipeline.supportsHDR && s.hdrSupported;
-    const int samples = ClampSamples(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
+    const int samples = ChooseSampleCount(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
     const bool post = camera.postProcessing;
     const int bloomLevels = post && look.postProcess.bloomActive ? std::max(pipeline.bloomIterations, 0) : 0;
     bool direct = !hdr && samples == 0 && sceneW == outW && sceneH == outH && bloomLevels == 0;
@@ -357,7 +398,7 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
         gl::CompositeOptions options;
         options.mode = hdr ? (post && look.postProcess.tonemapping ? 0 : 1) : 2;
         options.bloomIterations = bloomLevels;
-        options.vignette = post;
+        options.vignette = post && pipeline.vignette;
         options.blendOver = !first && camera.clear == CameraClear::DepthOnly;
         options.readSamples = s.target.sampleTexture() != 0;
         options.outputWidth = outW;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/MachineProfile.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>
@@ -33,10 +34,14 @@ public:
 
     /// Largest multisample count the GPU offers; settings above it are clamped.
     int maxSamples() const;
+    /// What was measured at start; the default quality level was chosen from it.
+    const MachineProfile& machine() const;
 
 private:
     struct Impl;
     bool Init();
+    /// Milliseconds one full-screen pass of a lit-surface shader takes at the output size; 0 on failure.
+    double ProbePass();
     void RenderCamera(const CameraItem& camera, bool first, int outWidth, int outHeight);
 
     std::unique_ptr<Impl> m_impl;

@@ -25,19 +25,21 @@ RenderPipelineSettings QualitySettings::Preset(int level) {
         int bloom;
         float lodError;
         bool vertexLighting;
+        bool vignette;
     };
     // Each level costs clearly less than the one above on a software rasteriser, where every pixel, sample,
-    // pass and small triangle counts. The cheap levels draw smaller, light per vertex, have no shadows and
-    // show round shapes with fewer segments; HDR starts at High, as the game's own start-up step expects.
+    // pass and small triangle counts. The cheap levels draw smaller, light per vertex, have small one-tap
+    // shadows (none at the lowest), no bloom and no full-screen effect pass, and show round shapes with
+    // fewer segments; HDR starts at High, as the game's own start-up step expects.
     static constexpr Row kRows[kLevelCount] = {
-        {"VeryLow", 0, false, 0.5f, 0, 25.0f, false, 0.25f, 0, 0, 1.0f, true},
-        {"Low", 0, false, 0.6f, 0, 25.0f, false, 0.4f, 1, 0, 0.9f, true},
-        {"Medium", 0, false, 0.75f, 512, 30.0f, false, 0.6f, 2, 2, 0.75f, true},
-        {"High", 0, true, 0.85f, 1024, 35.0f, false, 0.75f, 2, 3, 0.6f, false},
-        {"VeryHigh", 2, true, 1.0f, 1024, 40.0f, true, 0.85f, 4, 3, 0.5f, false},
-        {"Ultra", 4, true, 1.0f, 1024, 45.0f, true, 1.0f, 4, 4, 0.5f, false},
-        {"UltraHigh", 4, true, 1.0f, 1536, 50.0f, true, 1.0f, 8, 4, 0.4f, false},
-        {"Extream", 8, true, 1.0f, 2048, 50.0f, true, 1.0f, 8, 5, 0.35f, false},
+        {"VeryLow", 0, false, 0.5f, 0, 25.0f, false, 0.25f, 0, 0, 1.0f, true, false},
+        {"Low", 0, false, 0.5f, 512, 25.0f, false, 0.4f, 1, 0, 0.9f, true, false},
+        {"Medium", 0, false, 0.6f, 512, 30.0f, false, 0.6f, 2, 0, 0.75f, true, false},
+        {"High", 0, true, 0.75f, 1024, 35.0f, false, 0.75f, 2, 2, 0.6f, false, true},
+        {"VeryHigh", 2, true, 0.85f, 1024, 40.0f, true, 0.85f, 4, 3, 0.5f, false, true},
+        {"Ultra", 2, true, 1.0f, 1024, 45.0f, true, 1.0f, 4, 4, 0.5f, false, true},
+        {"UltraHigh", 4, true, 1.0f, 1536, 50.0f, true, 1.0f, 8, 4, 0.4f, false, true},
+        {"Extream", 8, true, 1.0f, 2048, 50.0f, true, 1.0f, 8, 5, 0.35f, false, true},
     };
     const Row& row = kRows[Clamp(level)];
     RenderPipelineSettings s;
@@ -53,6 +55,7 @@ RenderPipelineSettings QualitySettings::Preset(int level) {
     s.bloomIterations = row.bloom;
     s.lodErrorPixels = row.lodError;
     s.vertexLighting = row.vertexLighting;
+    s.vignette = row.vignette;
     return s;
 }
 

@@ -31,6 +31,9 @@ struct RenderPipelineSettings {
     bool vertexLighting = false;
     /// Blur levels of the bloom; 0 turns bloom off at this level.
     int bloomIterations = 4;
+    /// Darkened corners when the camera post-processes; below the levels that have it, an image with no
+    /// other effect is copied to the screen as it is instead of passing through a full-screen shader.
+    bool vignette = true;
     /// How far, in pixels, the outline of a small or distant round shape may stray from a circle before a
     /// version with more segments is drawn; 0 always draws the full detail.
     float lodErrorPixels = 0.5f;

@@ -6,10 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MapMoves.h"
-#include "game/menus/VehicleNumber.h"
 #include "game/run/LevelManager.h"
 #include "game/run/LevelNumber.h"
 #include "game/run/LevelRoute.h"
+#include "game/run/RideVehicle.h"
 #include "game/run/OptionalRefs.h"
 #include "game/run/RunClock.h"
 #include "game/run/SceneLoad.h"
@@ -110,7 +110,8 @@ void LevelSelection::Describe(engine::TypeBuilder<LevelSelection>& type) {
 void LevelSelection::Start() {
     engine::Preferences& preferences = engine().preferences();
     preferences.SetInt(prefs::kCheckpoint, 0);
-    CurrentVehicle = ClampVehicleNumber(preferences.GetInt(prefs::kCurrentVehicle, 0), kReader);
+    // The vehicle that drives to the level is the one the level will spawn.
+    CurrentVehicle = RideVehicle(preferences, kReader);
     CurrentLevel = ClampLevelNumber(preferences.GetInt(prefs::kCurrentLevel, 1), kReader);
     map::ShowOnlyVehicle(Vehicls, CurrentVehicle);
     LevelCheck();

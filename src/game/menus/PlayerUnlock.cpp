@@ -126,14 +126,14 @@ void PlayerUnlock::StopCounters(std::size_t row) {
     m_labelCounters[row] = {};
 }
 
-engine::Routine PlayerUnlock::BarCounter(engine::ui::Slider* bar, int target, int from) {
+engine::Routine PlayerUnlock::BarCounter(engine::Ref<engine::ui::Slider> bar, int target, int from) {
     if (!bar || from >= target) {
         co_return;
     }
     bar->SetValue(static_cast<float>(from));
     float elapsed = 0.0f;
     co_await engine::NextFrame();
-    while (true) {
+    while (bar) {
         elapsed += engine().time().deltaTime();
         const float t = std::clamp(elapsed / kCountSeconds, 0.0f, 1.0f);
         if (elapsed >= kCountSeconds) {
@@ -145,14 +145,14 @@ engine::Routine PlayerUnlock::BarCounter(engine::ui::Slider* bar, int target, in
     }
 }
 
-engine::Routine PlayerUnlock::LabelCounter(engine::ui::Text* label, int target, int from) {
+engine::Routine PlayerUnlock::LabelCounter(engine::Ref<engine::ui::Text> label, int target, int from) {
     if (!label || from >= target) {
         co_return;
     }
     label->SetText(std::to_string(from));
     float elapsed = 0.0f;
     co_await engine::NextFrame();
-    while (true) {
+    while (label) {
         elapsed += engine().time().deltaTime();
         const float t = std::clamp(elapsed / kCountSeconds, 0.0f, 1.0f);
         if (elapsed >= kCountSeconds) {

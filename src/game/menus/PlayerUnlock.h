@@ -44,10 +44,11 @@ public:
     /// Vehicle button: for 1-3 stores it in "CurrentVehicle" and opens the showroom at once; always saves.
     void SelectVehicle(int Num);
 
-    /// Counts a bar from `from` to `target` over kCountSeconds; does nothing unless from < target.
-    engine::Routine BarCounter(engine::ui::Slider* bar, int target, int from);
+    /// Counts a bar from `from` to `target` over kCountSeconds; does nothing unless from < target. Ends
+    /// when the bar is destroyed.
+    engine::Routine BarCounter(engine::Ref<engine::ui::Slider> bar, int target, int from);
     /// Counts a percentage label the same way, ending on "<target>%".
-    engine::Routine LabelCounter(engine::ui::Text* label, int target, int from);
+    engine::Routine LabelCounter(engine::Ref<engine::ui::Text> label, int target, int from);
 
 protected:
     void Start() override;

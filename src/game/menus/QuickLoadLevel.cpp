@@ -1,9 +1,9 @@
 #include "game/menus/QuickLoadLevel.h"
 
 #include "game/menus/MapMoves.h"
-#include "game/menus/VehicleNumber.h"
 #include "game/run/LevelNumber.h"
 #include "game/run/LevelRoute.h"
+#include "game/run/RideVehicle.h"
 #include "game/run/OptionalRefs.h"
 #include "game/state/PrefKeys.h"
 
@@ -39,7 +39,8 @@ void QuickLoadLevel::Start() {
     const int played = ClampLevelNumber(preferences.GetInt(prefs::kCurrentLevel, 1), kReader);
     const int next = played <= kLastInOrder ? played + 1 : engine().random().Range(1, kRandomLevels + 1);
     preferences.SetInt(prefs::kCurrentLevel, next);
-    CurrentVehicle = ClampVehicleNumber(preferences.GetInt(prefs::kCurrentVehicle, 0), kReader);
+    // The vehicle that drives to the level is the one the level will spawn.
+    CurrentVehicle = RideVehicle(preferences, kReader);
     CurrentLevel = preferences.GetInt(prefs::kCurrentLevel, 1);
     map::ShowOnlyVehicle(Vehicls, CurrentVehicle);
     map::ShowTitle(LevelBoard, CurrentLevel);

@@ -14,6 +14,7 @@
 #include "game/run/GameManage.h"
 #include "game/run/LevelNumber.h"
 #include "game/run/OptionalRefs.h"
+#include "game/run/RideVehicle.h"
 #include "game/run/RunClock.h"
 #include "game/run/SceneLoad.h"
 #include "game/run/TutorialZones.h"
@@ -101,7 +102,7 @@ void BodyTrigger::JudgeRun() {
     Motorcycle_Controller::isControllable = false;
     GameManage* manager = FindTagged<GameManage>(engine(), "Canvas");
     engine::Preferences& preferences = engine().preferences();
-    const int vehicle = preferences.GetInt(prefs::kCurrentVehicle, 0);
+    const int vehicle = RideVehicle(preferences, "BodyTrigger.JudgeRun");
     const std::size_t index = static_cast<std::size_t>(CurrentLevel - 1);
 
     const TimeSpan t = GameManage::timePlaying;

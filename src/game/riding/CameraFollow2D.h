@@ -10,7 +10,7 @@ public:
     static void Describe(engine::TypeBuilder<CameraFollow2D>& type);
 
     engine::Ref<engine::GameObject> target;
-    /// The camera's own placement, taken at start.
+    /// The camera's own placement, taken at start; it lives exactly as long as this component.
     engine::Transform* cam = nullptr;
 
 protected:

@@ -26,7 +26,8 @@ public:
     engine::Ref<engine::MeshRenderer> objectToChangeColor;
     engine::Ref<engine::GameObject> Light;
     engine::PrefabRef Particle;
-    engine::AudioSource* audioSource = nullptr;
+    /// The gate's own sound, taken at start.
+    engine::Ref<engine::AudioSource> audioSource;
 
     /// Respawns a vehicle at `Pos` through the spawner on the "Canvas" object.
     static void Reset(engine::Engine& engine);

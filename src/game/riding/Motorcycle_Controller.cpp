@@ -3,9 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
@@ -15,6 +17,7 @@
 #include "game/riding/Checkpoint.h"
 #include "game/riding/SmoothFollow.h"
 #include "game/run/GameManage.h"
+#include "game/run/RideVehicle.h"
 #include "game/state/PrefKeys.h"
 
 #include <algorithm>
@@ -26,8 +29,26 @@ namespace {
 
 constexpr float kPitchMin = 0.5f;
 constexpr float kPitchMax = 1.8f;
-/// Metres below the rear wheel's centre that count as touching.
-constexpr float kGroundProbeLength = 0.4f;
+/// Reach of the ground probe per metre of rear-wheel radius: 0.4 m below the main bike's 0.32 m wheel.
+constexpr float kGroundProbePerRadius = 0.4f / 0.32f;
+/// Wheel radius assumed when the rear wheel has no round collider, metres.
+constexpr float kDefaultWheelRadius = 0.32f;
+/// Reverse starts below this forward speed and stops adding torque at this backward speed, m/s.
+constexpr float kReverseFromSpeed = 0.3f;
+constexpr float kReverseTopSpeed = 2.5f;
+
+float WheelRadius(const engine::Rigidbody* wheel) {
+    if (!wheel) {
+        return kDefaultWheelRadius;
+    }
+    if (const auto* sphere = wheel->GetComponent<engine::SphereCollider>()) {
+        return sphere->radius;
+    }
+    if (const auto* cylinder = wheel->GetComponent<engine::CylinderCollider>()) {
+        return cylinder->radius;
+    }
+    return kDefaultWheelRadius;
+}
 
 engine::Collider* ColliderOf(engine::Rigidbody* rigidbody) {
     return rigidbody ? rigidbody->GetComponent<engine::Collider>() : nullptr;
@@ -101,12 +122,45 @@ void Motorcycle_Controller::Start() {
         }
     }
     audioSource = body ? body->GetComponent<engine::AudioSource>() : nullptr;
+    // A bigger wheel's centre rides higher: the probe reaches as far below its tyre as on the main bike.
+    m_probeLength = kGroundProbePerRadius * WheelRadius(rearWheel);
     for (engine::Rigidbody* wheel : {rearWheel, frontWheel}) {
         if (wheel) {
             wheel->maxAngularVelocity = speed;
         }
     }
     HookUpButtons();
+}
+
+void Motorcycle_Controller::Awake() {
+    // From the moment it is placed: physics steps may run before Start.
+    if (!GameStart) {
+        HoldStillForTheStart();
+    }
+}
+
+void Motorcycle_Controller::HoldStillForTheStart() {
+    // Deviation: the vehicle waits for "GO!" exactly where it was placed. It is spawned and the countdown
+    // ends on frames, so letting it settle meanwhile would start each run from a rest that depends on the
+    // frame rate, and a recorded run would play out differently at 15 and at 144 frames a second.
+    for (engine::Rigidbody* part : gameObject().GetComponentsInChildren<engine::Rigidbody>()) {
+        if (!part->isKinematic) {
+            part->isKinematic = true;
+            part->ApplyChanges();
+            m_heldForTheStart.emplace_back(part);
+        }
+    }
+}
+
+void Motorcycle_Controller::LetGoAtTheStart() {
+    for (engine::Rigidbody* part : m_heldForTheStart) {
+        if (part) {
+            part->isKinematic = false;
+            part->ApplyChanges();
+            part->WakeUp();
+        }
+    }
+    m_heldForTheStart.clear();
 }
 
 void Motorcycle_Controller::HookUpButtons() {
@@ -158,40 +212,46 @@ void Motorcycle_Controller::PointCameraAt(engine::GameObject* target) {
 }
 
 void Motorcycle_Controller::Update() {
+    // Only what is heard and seen runs per frame; the controls, the lean and the flips are resolved on the
+    // physics step, so a run plays out the same at any frame rate.
     const float dt = engine().time().deltaTime();
-    if (Live() && body) {
-        ResolveCommands(dt);
-        const auto flipped = m_flip.Observe(body->transform().eulerAngles().z);
-        engine::Random& random = engine().random();
-        if (flipped == FlipDetector::Result::FlipPast320) {
-            const float x = random.Range(-2.2f, 2.2f);
-            const float y = random.Range(-2.2f, 2.2f);
-            CountFlip(x, y, static_cast<float>(random.Range(4, 6)));
-        } else if (flipped == FlipDetector::Result::FlipBelow30) {
-            const float x = random.Range(-2.5f, 2.5f);
-            const float y = static_cast<float>(random.Range(-1, 1));
-            CountFlip(x, y, static_cast<float>(random.Range(4, 6)));
-        }
-        LeanRider(dt);
-        if (accelerate && rearWheel) {
-            const engine::Vector3 w = rearWheel->angularVelocity();
-            pitch = std::clamp(1.0f + 2.0f * dt * glm::dot(w, w) / speed, kPitchMin, kPitchMax);
-        } else {
-            pitch = std::clamp(pitch - 2.0f * dt, kPitchMin, kPitchMax);
-        }
+    if (Live() && accelerate && rearWheel) {
+        pitch = std::clamp(1.0f + 2.0f * dt * m_rearSpinSquared / speed, kPitchMin, kPitchMax);
+    } else if (Live()) {
+        pitch = std::clamp(pitch - 2.0f * dt, kPitchMin, kPitchMax);
     }
     CrashSwitch();
     pitch = std::clamp(pitch - 2.0f * dt, kPitchMin, kPitchMax);
     if (audioSource) {
         audioSource->pitch = pitch;
     }
-    if (engine().input().GetKeyDown(engine::Key::Space)) {
-        BikeJumpFn();
-    }
-    // A test push that ignores every flag.
-    if (engine().input().GetKeyDown(engine::Key::RightArrow) && body) {
+#ifndef NDEBUG
+    // A developer's shove for testing the physics, in debug builds only and on no key a player uses.
+    if (engine().input().GetKeyDown(engine::Key::F8) && body) {
         body->AddForce({10000.0f, 0.0f, 0.0f}, engine::ForceMode::Force);
     }
+#endif
+}
+
+void Motorcycle_Controller::StepControls(float dt) {
+    ResolveCommands(dt);
+    const bool space = engine().input().GetKey(engine::Key::Space);
+    if (space && !m_spaceHeld) {
+        BikeJumpFn();
+    }
+    m_spaceHeld = space;
+    const auto flipped = m_flip.Observe(body->transform().eulerAngles().z);
+    engine::Random& random = engine().random();
+    if (flipped == FlipDetector::Result::FlipPast320) {
+        const float x = random.Range(-2.2f, 2.2f);
+        const float y = random.Range(-2.2f, 2.2f);
+        CountFlip(x, y, static_cast<float>(random.Range(4, 6)));
+    } else if (flipped == FlipDetector::Result::FlipBelow30) {
+        const float x = random.Range(-2.5f, 2.5f);
+        const float y = static_cast<float>(random.Range(-1, 1));
+        CountFlip(x, y, static_cast<float>(random.Range(4, 6)));
+    }
+    LeanRider(dt);
 }
 
 void Motorcycle_Controller::ResolveCommands(float dt) {
@@ -209,13 +269,18 @@ void Motorcycle_Controller::ResolveCommands(float dt) {
         if (keys.vertical < 0.0f || keys.gamepadBrake || isBrake) {
             c.brake = true;
             totalDownTime += dt;
-            if (totalDownTime >= ClickDuration && rearWheel) {
+            // Reverse once the brake has been held and the vehicle has stopped (or already rolls back): the
+            // wheel is then left free instead of being locked again at every step, so reverse really moves.
+            m_reversing = totalDownTime >= ClickDuration && body && rearWheel &&
+                          body->velocity().x < kReverseFromSpeed;
+            if (m_reversing && -body->velocity().x < kReverseTopSpeed) {
                 rearWheel->SetFreezeRotation(false);
                 rearWheel->AddTorque({0.0f, 0.0f, BackSpeed * dt}, engine::ForceMode::Impulse);
             }
         } else {
             totalDownTime = 0.0f;
             c.brake = false;
+            m_reversing = false;
         }
     }
     accelerate = c.accelerate;
@@ -300,13 +365,24 @@ void Motorcycle_Controller::CrashSwitch() {
 }
 
 void Motorcycle_Controller::FixedUpdate() {
+    if (GameStart && !m_heldForTheStart.empty()) {
+        LetGoAtTheStart();
+    }
     if (!Live()) {
         if (dirt) {
             dirt->Stop();
         }
+        m_spaceHeld = engine().input().GetKey(engine::Key::Space);
         return;
     }
     const float dt = engine().time().fixedDeltaTime();
+    if (body) {
+        StepControls(dt);
+    }
+    if (rearWheel) {
+        const engine::Vector3 w = rearWheel->angularVelocity();
+        m_rearSpinSquared = glm::dot(w, w);
+    }
     if (accelerate && rearWheel) {
         rearWheel->SetFreezeRotation(false);
         rearWheel->AddTorque({0.0f, 0.0f, -speed * dt}, engine::ForceMode::Impulse);
@@ -324,7 +400,7 @@ void Motorcycle_Controller::FixedUpdate() {
         dirt->Stop();
     }
     if (rearWheel) {
-        rearWheel->SetFreezeRotation(brake);
+        rearWheel->SetFreezeRotation(brake && !m_reversing);
     }
     ApplyLean(dt);
     ProbeGround();
@@ -365,7 +441,7 @@ void Motorcycle_Controller::ProbeGround() {
         }
     }
     engine::RaycastHit hit;
-    if (physics->Raycast(rearWheel->transform().position(), -body->transform().up(), hit, kGroundProbeLength, mask)) {
+    if (physics->Raycast(rearWheel->transform().position(), -body->transform().up(), hit, m_probeLength, mask)) {
         onGround = hit.collider && hit.collider->gameObject().CompareTag("Ground");
         inAir = false;
     } else {
@@ -379,7 +455,7 @@ void Motorcycle_Controller::BikeJumpFn() {
         return;
     }
     isJump = true;
-    const float force = JumpForce(engine().preferences().GetInt(prefs::kCurrentVehicle, 0));
+    const float force = JumpForce(RideVehicle(engine().preferences(), "Motorcycle_Controller.BikeJumpFn"));
     if (force > 0.0f && body) {
         body->AddForce({0.0f, force, 0.0f}, engine::ForceMode::Force);
     }

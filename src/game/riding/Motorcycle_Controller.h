@@ -4,6 +4,8 @@
 #include "game/riding/FlipDetector.h"
 #include "game/riding/RideCommands.h"
 
+#include <vector>
+
 namespace engine {
 class AudioSource;
 class ConfigurableJoint;
@@ -110,12 +112,18 @@ public:
     const FlipDetector& flips() const { return m_flip; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
 private:
     bool Live() const { return isControllable && GameStart; }
+    /// The controls, the jump key, flip detection and the rider's lean, once per physics step of `dt` s.
+    void StepControls(float dt);
+    /// Keeps every body of the vehicle where it was placed until the run starts, then lets them go.
+    void HoldStillForTheStart();
+    void LetGoAtTheStart();
     void ResolveCommands(float dt);
     void CountFlip(float offsetX, float offsetY, float offsetZ);
     void LeanRider(float dt);
@@ -127,6 +135,16 @@ private:
     engine::Routine JumpDelay();
 
     FlipDetector m_flip;
+    std::vector<engine::Ref<engine::Rigidbody>> m_heldForTheStart;
+    /// The jump key was held at the previous physics step.
+    bool m_spaceHeld = false;
+    /// The brake has been held past `ClickDuration` at rest: the rear wheel turns backwards, unlocked.
+    bool m_reversing = false;
+    /// Squared spin of the rear wheel at the last physics step, (rad/s)²; the engine sound follows it, and
+    /// reading the body only on the step keeps the frame work from touching the simulation.
+    float m_rearSpinSquared = 0.0f;
+    /// Reach of the ground probe below the rear wheel's centre, metres.
+    float m_probeLength = 0.4f;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "game/riding/PlayerSelect.h"
 
 #include "engine/core/Log.h"
+#include "game/run/RideVehicle.h"
 #include "game/state/PrefKeys.h"
 
 namespace game {
@@ -14,7 +15,7 @@ void PlayerSelect::Describe(engine::TypeBuilder<PlayerSelect>& type) {
 }
 
 engine::PrefabRef PlayerSelect::ChosenTemplate() const {
-    const int vehicle = engine().preferences().GetInt(prefs::kCurrentVehicle, 0);
+    const int vehicle = RideVehicle(engine().preferences(), "PlayerSelect");
     if (vehicle >= 0 && vehicle < static_cast<int>(Player.size()) && Player[static_cast<std::size_t>(vehicle)]) {
         return Player[static_cast<std::size_t>(vehicle)];
     }

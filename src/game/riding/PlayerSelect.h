@@ -21,8 +21,8 @@ public:
 
     /// Creates the chosen vehicle at a position with no rotation.
     void Respan(float Pos_x, float Pos_y, float Pos_z);
-    /// The template for the stored "CurrentVehicle"; a number with no template falls back to vehicle 0
-    /// (logged), so a bad stored value never indexes out of range.
+    /// The template of the vehicle the run rides (RideVehicle: the stored choice if owned, else vehicle 0);
+    /// a number with no template falls back to vehicle 0 (logged).
     engine::PrefabRef ChosenTemplate() const;
 
 protected:

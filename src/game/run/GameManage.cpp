@@ -95,7 +95,7 @@ void GameManage::Awake() {
         const std::optional<TimeSpan> parsed = ParseTimeSpan(stored);
         // The run must still start: a damaged or negative stored clock resumes at zero.
         if (!parsed || parsed->count() < 0) {
-            engine::Log::Warning("GameManage: \"CheckpointTime\" '" + stored +
+            engine::Log::Warning("GameManage: \"CheckpointTime\" '" + engine::Preferences::Excerpt(stored) +
                                  "' is not a run time; the run resumes at 00:00.00");
         }
         const TimeSpan resumed = parsed && parsed->count() >= 0 ? *parsed : TimeSpan{0};

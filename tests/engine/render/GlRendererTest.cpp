@@ -269,6 +269,40 @@ TEST_F(GlRendererTest, OverlayIsDrawnOnTopAndClipped) {
     m_renderer->SetOverlay(nullptr);
 }
 
+TEST_F(GlRendererTest, OverlayShapesOnAWhiteTexelOfTheTextAtlasKeepTheirColourAndOrder) {
+    // A 4x4 picture: white in its top-left quarter, red elsewhere, like a text atlas with a white corner.
+    auto atlas = std::make_shared<Image>();
+    atlas->width = atlas->height = 4;
+    atlas->rgba.assign(64, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = atlas->rgba.data() + (y * 4 + x) * 4;
+            const bool white = x < 2 && y < 2;
+            p[0] = 255;
+            p[1] = p[2] = white ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    const Vector4 whiteUv{0.25f, 0.25f, 0.25f, 0.25f};
+    DrawList2D overlay;
+    // In one run of the atlas, in order: a green shape, a red glyph-like quad over part of it, and a blue
+    // shape over part of the glyph.
+    overlay.AddQuad({0, 0, 120, 40}, Color(0, 1, 0, 1), atlas, whiteUv);
+    overlay.AddQuad({60, 0, 120, 40}, Color(1, 1, 1, 1), atlas, {0.75f, 0.75f, 1.0f, 1.0f});
+    overlay.AddQuad({150, 0, 60, 40}, Color(0, 0, 1, 1), atlas, whiteUv);
+    ASSERT_EQ(overlay.commands.size(), 1u);
+    m_renderer->SetOverlay(&overlay);
+    const Image image = Frame();
+    const Rgb green = Pixel(image, 30, 20), red = Pixel(image, 100, 20), blue = Pixel(image, 170, 20);
+    EXPECT_LT(green.r, 10);
+    EXPECT_GT(green.g, 245);
+    EXPECT_GT(red.r, 245);
+    EXPECT_LT(red.g, 10);
+    EXPECT_LT(blue.r, 10);
+    EXPECT_GT(blue.b, 245);
+    m_renderer->SetOverlay(nullptr);
+}
+
 TEST_F(GlRendererTest, TextParticlesAndScreenshotsWork) {
     GameObject& label = m_engine->CreateGameObject("Label");
     label.transform().SetPosition({0, 3.2f, 0});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -62,6 +65,32 @@ TEST(QualitySettingsTest, WrittenSettingsPersistAcrossLevelChanges) {
     quality.SetQualityLevel(4);
     EXPECT_FALSE(quality.current().supportsHDR);
     EXPECT_EQ(QualitySettings::Preset(4).msaaSampleCount, 2);
+}
+
+TEST(QualitySettingsTest, AStoredLevelWinsOverTheMachinesDefault) {
+    struct Case {
+        std::optional<int> stored;
+        int defaultLevel;
+        int expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, 2, 2},  // nothing stored: the level chosen for the machine
+        {std::nullopt, 12, 7}, // a default out of range is clamped
+        {0, 2, 0},
+        {5, 2, 5},
+        {7, 2, 7},
+        {8, 2, 7},             // out of range stored: the top level, as the game's presets do
+        {-1, 2, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QualitySettings::StartLevel(c.stored, c.defaultLevel), c.expected)
+            << (c.stored ? std::to_string(*c.stored) : std::string("none")) << " stored, default " << c.defaultLevel;
+    }
+    QualitySettings quality;
+    EXPECT_EQ(quality.defaultLevel(), 7) << "until the renderer has measured the machine";
+    quality.SetDefaultLevel(2);
+    EXPECT_EQ(quality.defaultLevel(), 2);
+    EXPECT_EQ(quality.level(), 7) << "choosing the default does not change the level in force";
 }
 
 TEST(QualitySettingsTest, AnOverrideObjectWinsUntilCleared) {

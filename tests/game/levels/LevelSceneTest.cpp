@@ -4,6 +4,7 @@
 
 #include "LevelPlans.h"
 #include "RidingBot.h"
+#include "ClassWideState.h"
 #include "SceneTest.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,14 +38,10 @@ protected:
         record.isTutorialComplete = true;
         record.TotalHeart = hearts;
         ASSERT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Save(record));
+        // The run state is class-wide and would carry over from the previous case as from a previous run.
+        testing_support::ResetClassWideState();
         // A store kept from the previous level keeps its record in memory, as the game does.
         game::DataStore::saveData = record;
-        // The run state is class-wide and would carry over from the previous case as from a previous run.
-        game::GameManage::Stars = 0;
-        game::GameManage::Flips = 0;
-        game::GameManage::timePlaying = game::TimeSpan{0};
-        game::BodyTrigger::finish = false;
-        Motorcycle_Controller::crash = false;
         prefs().SetInt(game::prefs::kCurrentLevel, level);
         prefs().SetInt(game::prefs::kCurrentVehicle, 0);
         prefs().SetInt(game::prefs::kCheckpoint, checkpoint);

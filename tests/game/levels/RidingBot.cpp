@@ -70,6 +70,11 @@ void RidingBot::FixedStep(float /*fixedDeltaTime*/) {
     if (m_stopped) {
         return;
     }
+    // Steps are recorded from the start of the run, as the app's player counts them.
+    m_started = m_started || game::Motorcycle_Controller::GameStart;
+    if (!m_started) {
+        return;
+    }
     ++m_step;
     const app::HeldControls held = Decide();
     m_recording.steps.push_back(held);
@@ -110,6 +115,7 @@ bool RidingBot::LeanForTheFlip(const game::Motorcycle_Controller& controller, fl
             if (!m_flipDone[i] && x >= flip.fromX && x <= flip.toX) {
                 m_flipping = static_cast<int>(i);
                 m_flipReleased = false;
+                m_releaseAt = -1.0;
             }
         }
     }
@@ -117,8 +123,12 @@ bool RidingBot::LeanForTheFlip(const game::Motorcycle_Controller& controller, fl
         return false;
     }
     const auto index = static_cast<std::size_t>(m_flipping);
-    if (!m_flipReleased && controller.flips().armed() &&
+    const double now = m_engine.time().fixedTime();
+    if (!m_flipReleased && m_releaseAt < 0.0 && controller.flips().armed() &&
         controller.body->transform().eulerAngles().z > m_plan.flips[index].release) {
+        m_releaseAt = now + m_plan.flips[index].lateBy;
+    }
+    if (!m_flipReleased && m_releaseAt >= 0.0 && now >= m_releaseAt - 1e-6) {
         m_flipReleased = true;
     }
     if (m_flipReleased && !inAir) {

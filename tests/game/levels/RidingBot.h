@@ -26,6 +26,8 @@ struct BotPlan {
     /// (degrees, 0 ≤ z < 360, a flip armed), then fly level for the landing.
     struct Flip : Zone {
         float release = 260.0f;
+        /// Seconds the lean is held on past the release angle, as a player reacting late.
+        float lateBy = 0.0f;
     };
     std::vector<Flip> flips;
     /// Throttle off.
@@ -66,7 +68,10 @@ private:
     std::vector<bool> m_flipDone;
     int m_flipping = -1;
     bool m_flipReleased = false;
+    /// Fixed time at which the lean is let go, seconds; negative until the release angle is reached.
+    double m_releaseAt = -1.0;
     bool m_stopped = false;
+    bool m_started = false;
     int m_step = 0;
 };
 

@@ -20,7 +20,7 @@ constexpr char kCross[] = "prefabs/ui/icons/cross.png";
 
 class LevelSelectionTest : public MenusWorld {
 protected:
-    void OpenMap(int level, const game::SaveData& record = FreshRecord(), int scene = kMap) {
+    void OpenMap(int level, const game::SaveData& record = TutorialDoneRecord(), int scene = kMap) {
         StartGame(record);
         prefs().SetInt("CurrentLevel", level);
         Open(scene);
@@ -97,7 +97,7 @@ TEST_F(LevelSelectionTest, ACompletedLevelShowsItsRecordAgainstTheRequirements) 
                          Case{41.0, 0, "00:41.00", kCross, kCross}}) {
         SCOPED_TRACE(c.seconds);
         Restart();
-        game::SaveData record = FreshRecord();
+        game::SaveData record = TutorialDoneRecord();
         record.TotalStars = 4321;
         record.levels[0] = game::Level(true, true, game::TimeSpan(static_cast<std::int64_t>(c.seconds * 1e7)),
                                        1250, c.flips, true, false, true, false, game::SaveData::kAnyVehicle);
@@ -119,7 +119,7 @@ TEST_F(LevelSelectionTest, ACompletedLevelShowsItsRecordAgainstTheRequirements) 
 }
 
 TEST_F(LevelSelectionTest, TheRequiredVehicleMarkerAndItsCheck) {
-    game::SaveData record = FreshRecord();
+    game::SaveData record = TutorialDoneRecord();
     record.levels[4] = game::Level(true, false, game::TimeSpan{0}, 0, 0, false, false, true, false, 2);
     OpenMap(5, record);
     EXPECT_TRUE(Shown("Canvas/Panel/PlayerBox/Value/GhostRiderNeed"));
@@ -148,8 +148,10 @@ TEST_F(LevelSelectionTest, BrowsingReachesEveryLevelAndStopsAtTheEnds) {
 }
 
 TEST_F(LevelSelectionTest, StartDrivesTheChosenVehicleAndLoadsTheLevelThroughTheLoadingScreen) {
+    game::SaveData record = TutorialDoneRecord();
+    record.isVespaUnLock = true;
     prefs().SetInt("CurrentVehicle", 1);
-    OpenMap(1);
+    OpenMap(1, record);
     EXPECT_TRUE(Shown("CameraRig/Vehicles/Vespa"));
     EXPECT_FALSE(Shown("CameraRig/Vehicles/Bike")) << "only the chosen vehicle is on the map";
     Simulate(0.6);
@@ -172,7 +174,7 @@ TEST_F(LevelSelectionTest, StartDrivesTheChosenVehicleAndLoadsTheLevelThroughThe
 }
 
 TEST_F(LevelSelectionTest, QuickModeHidesTheNavigationAndStartsTheLevelByItself) {
-    game::SaveData record = FreshRecord();
+    game::SaveData record = TutorialDoneRecord();
     record.levels[1].unlocked = true;
     game::SceneLoad::quickMap = true;
     const double opened = engine->time().unscaledTime();
@@ -226,7 +228,7 @@ TEST_F(QuickLoadLevelTest, NextLevelUpToEightThenARandomOneOfTheFirstTen) {
 }
 
 TEST_F(QuickLoadLevelTest, ItLoadsTheLevelAtOnceAfterItsDrive) {
-    game::SaveData record = FreshRecord();
+    game::SaveData record = TutorialDoneRecord();
     record.levels[1].unlocked = true;
     StartGame(record);
     prefs().SetInt("CurrentLevel", 1);

@@ -45,7 +45,7 @@ TEST_F(MenusRoadTest, HomeButtonsLeadToTheirScenes) {
                          Case{"Canvas/MapBt", true, kMap}, Case{"Canvas/UnlockBt", true, 22}}) {
         SCOPED_TRACE(c.button);
         Restart();
-        game::SaveData record = FreshRecord();
+        game::SaveData record = TutorialDoneRecord();
         record.isTutorialComplete = c.tutorialComplete;
         StartGame(record);
         Open(kHome);
@@ -60,7 +60,7 @@ TEST_F(MenusRoadTest, HomeButtonsLeadToTheirScenes) {
 }
 
 TEST_F(MenusRoadTest, AMenuSceneStartedDirectlyBringsItsOwnSaveStore) {
-    game::SaveData record = FreshRecord();
+    game::SaveData record = TutorialDoneRecord();
     record.TotalStars = 777;
     { StartGame(record); }
     Restart();

@@ -1,5 +1,7 @@
 #include "MenusWorld.h"
 
+#include "ClassWideState.h"
+
 #include "engine/ui/Text.h"
 #include "game/menus/MenusComponents.h"
 #include "game/riding/BodyTrigger.h"
@@ -14,15 +16,7 @@
 namespace {
 
 void ClearRunState() {
-    game::Motorcycle_Controller::crash = false;
-    game::Motorcycle_Controller::crashed = false;
-    game::Motorcycle_Controller::GameStart = false;
-    game::Motorcycle_Controller::isControllable = true;
-    game::BodyTrigger::finish = false;
-    game::GameManage::Stars = 0;
-    game::GameManage::Flips = 0;
-    game::SceneLoad::quickMap = false;
-    game::DataStore::saveData = game::SaveData{};
+    testing_support::ResetClassWideState();
 }
 
 }
@@ -50,7 +44,7 @@ MenusWorld::~MenusWorld() {
     ClearRunState();
 }
 
-game::SaveData MenusWorld::FreshRecord() {
+game::SaveData MenusWorld::TutorialDoneRecord() {
     game::SaveData record;
     record.isTutorialComplete = true;
     return record;

@@ -24,10 +24,11 @@ protected:
 
     /// A fresh game on the same data folder, the class-wide state cleared again.
     void Restart();
-    /// A fresh install's record with the tutorial complete.
-    static game::SaveData FreshRecord();
+    /// A fresh install's record with the tutorial complete: a returning player who has done the tutorial
+    /// and nothing else. A test about a new player writes no record at all (the data folder starts empty).
+    static game::SaveData TutorialDoneRecord();
     /// Creates the save store (as the start-up scene does) and saves `record` as the player's file.
-    void StartGame(const game::SaveData& record = FreshRecord());
+    void StartGame(const game::SaveData& record = TutorialDoneRecord());
     /// Loads a scene by build index and runs the frame in which its components start.
     void Open(int buildIndex);
 

@@ -12,7 +12,7 @@ using game::PlayerUnlock;
 class PlayerUnlockTest : public MenusWorld {
 protected:
     /// The unlock panel's scene (not yet in the build list) on a record with `stars`.
-    void OpenPanel(int stars, game::SaveData record = FreshRecord()) {
+    void OpenPanel(int stars, game::SaveData record = TutorialDoneRecord()) {
         record.TotalStars = stars;
         StartGame(record);
         engine->scenes().LoadSceneFile(testing_support::AssetsDir() / "scenes" / "unlock.json", 22);
@@ -93,7 +93,7 @@ TEST_F(PlayerUnlockTest, AffordableButNotBoughtFillsAtStartAndCountsInARecheck) 
 }
 
 TEST_F(PlayerUnlockTest, AnOwnedVehicleShowsFullWhateverTheStars) {
-    game::SaveData record = FreshRecord();
+    game::SaveData record = TutorialDoneRecord();
     record.isGhostRiderUnlock = true;
     record.isBatmanUnlock = true;
     prefs().SetInt("CurrentVehicle", 2);

@@ -17,7 +17,7 @@ const char* const kVehicles[] = {"Vehicles/Bike", "Vehicles/Vespa", "Vehicles/Gh
 class VehicleSelectionTest : public MenusWorld {
 protected:
     /// The showroom opened on `vehicle` with `stars` in the record.
-    void OpenShowroom(int vehicle, int stars, game::SaveData record = FreshRecord()) {
+    void OpenShowroom(int vehicle, int stars, game::SaveData record = TutorialDoneRecord()) {
         record.TotalStars = stars;
         StartGame(record);
         prefs().SetInt("CurrentVehicle", vehicle);
@@ -57,7 +57,7 @@ TEST_F(VehicleSelectionTest, StartShowsTheStoredVehicleWithItsPriceOrItsSelectBu
                          Case{3, false, "50000"}, Case{2, true, nullptr}}) {
         SCOPED_TRACE(c.vehicle);
         Restart();
-        game::SaveData record = FreshRecord();
+        game::SaveData record = TutorialDoneRecord();
         record.isGhostRiderUnlock = c.owned;
         prefs().SetInt("Checkpoint", 2);
         OpenShowroom(c.vehicle, 1234, record);

@@ -30,7 +30,10 @@ TEST(FlipDetectorTest, CountsAPassThroughUpsideDownFollowedByUpright) {
         {"wobble around upright", {350, 10, 340, 20, 355, 5}, 0},
         {"past the band but not upright yet", {200, 215, 250, 300}, 0},
         {"two full turns", {0, 215, 330, 100, 215, 10}, 2},
-        {"band edges are open", {210, 220, 330, 10}, 0},
+        {"band edges are open", {200, 210, 200, 90, 10}, 0},
+        {"a fast spin stepping over the band still arms", {180, 205, 225, 330, 10}, 1},
+        {"one step from just before to just past the band", {150, 209, 221, 290, 10}, 1},
+        {"spinning the other way through the band", {20, 300, 225, 205, 120, 20}, 1},
         {"many frames in the band count once", {212, 213, 214, 215, 330, 340, 350, 5}, 1},
     };
     for (const Case& c : cases) {

@@ -7,11 +7,14 @@
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/GameManage.h"
-#include "game/state/PrefKeys.h"
+#include "engine/ui/Text.h"
+#include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -158,28 +161,66 @@ TEST_F(RideSandboxTest, TouchButtonsHoldWithTwoThumbs) {
 
 namespace {
 
-TEST_F(RideSandboxTest, JumpForceByVehicleAndNoneForAnUnknownOne) {
-    const float table[][2] = {{0, 4000}, {1, 5000}, {2, 4200}, {3, 5000}, {4, 0}, {-1, 0}};
-    for (const auto& row : table) {
-        EXPECT_EQ(Motorcycle_Controller::JumpForce(static_cast<int>(row[0])), row[1]) << row[0];
+TEST_F(RideSandboxTest, JumpForceByVehicleAndTheMainBikesForAnUnknownStoredOne) {
+    // The same bike jumps by the force of the vehicle the player chose: the scooter and the heavy bike
+    // hardest, then GhostRider, then the main bike; a stored number that is no vehicle is ridden as the main
+    // bike, so it jumps like one.
+    struct Case {
+        int vehicle;
+        float rise;
+    };
+    Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {7, 0}};
+    for (Case& c : cases) {
+        StartSandbox();
+        // A player who owns every vehicle.
+        game::DataStore::saveData.isVespaUnLock = true;
+        game::DataStore::saveData.isGhostRiderUnlock = true;
+        game::DataStore::saveData.isBatmanUnlock = true;
+        prefs().SetInt(game::prefs::kCurrentVehicle, c.vehicle);
+        const float restY = Chassis().y;
+        controller->BikeJumpFn();
+        EXPECT_TRUE(controller->isJump) << "the lockout applies whatever the number";
+        float peak = restY;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step(1);
+            peak = std::max(peak, Chassis().y);
+        }
+        c.rise = peak - restY;
     }
-    prefs().SetInt(game::prefs::kCurrentVehicle, 7);
-    const float restY = Chassis().y;
-    controller->BikeJumpFn();
-    Simulate(0.25);
-    EXPECT_LT(Chassis().y, restY + 0.05f) << "no force";
-    EXPECT_TRUE(controller->isJump) << "the lockout still applies";
+    EXPECT_GT(cases[0].rise, 0.1f);
+    EXPECT_GT(cases[2].rise, cases[0].rise);
+    EXPECT_GT(cases[1].rise, cases[2].rise);
+    EXPECT_NEAR(cases[3].rise, cases[1].rise, 1e-4f);
+    EXPECT_NEAR(cases[4].rise, cases[0].rise, 1e-4f) << "the main bike's force";
+}
+
+TEST_F(RideSandboxTest, TheRightArrowLeansAndNeverShovesTheBike) {
+    // Before the start and during the run, tapped again and again.
+    for (bool live : {false, true}) {
+        StartSandbox();
+        Motorcycle_Controller::GameStart = live;
+        for (int tap = 0; tap < 10; ++tap) {
+            SetKey(engine::Key::RightArrow, true);
+            Step(1);
+            SetKey(engine::Key::RightArrow, false);
+            Step(1);
+        }
+        EXPECT_LT(std::abs(controller->body->velocity().x), 0.5f) << (live ? "live" : "before GO");
+        Motorcycle_Controller::GameStart = true;
+    }
 }
 
 TEST_F(RideSandboxTest, BrakeLocksTheRearWheelAndReversesOnlyAfterHalfASecond) {
+    Simulate(1.0); // settled from the spawn
+    const float from = Chassis().x;
     SetKey(engine::Key::DownArrow, true);
     Simulate(0.3);
     EXPECT_TRUE(controller->brake);
     EXPECT_TRUE(controller->rearWheel->freezeRotation());
-    Simulate(0.4);
-    // Past 0.5 s each frame unlocks the wheel for the reverse torque; the next step locks it again.
+    EXPECT_NEAR(Chassis().x, from, 0.01f) << "braking at rest holds the bike";
+    Simulate(2.0);
     EXPECT_GE(controller->totalDownTime, 0.5f);
-    EXPECT_FALSE(controller->rearWheel->freezeRotation());
+    EXPECT_LT(Chassis().x, from - 1.0f) << "held on at rest, it reverses";
     SetKey(engine::Key::DownArrow, false);
     Step(2);
     EXPECT_FALSE(controller->rearWheel->freezeRotation());
@@ -191,11 +232,17 @@ TEST_F(RideSandboxTest, BothLeanButtonsMoveTheHipsBackThenForwardAndLeanBackWins
     Press("RightBt");
     EXPECT_TRUE(controller->left && controller->right);
     const engine::Vector3 target = controller->hips->targetPosition;
-    // Towards the back pose, then from there towards the forward pose, each by leanSpeed × frame time.
-    const float t = 2.0f / 60.0f;
-    engine::Vector3 expected = target + (controller->leanBackwardTargetPosition - target) * t;
-    expected += (controller->leanForwardTargetPosition - expected) * t;
-    Step(1);
+    // Towards the back pose, then from there towards the forward pose, each by leanSpeed × physics step.
+    const double before = engine->time().fixedTime();
+    Step(3);
+    const int steps = static_cast<int>(std::lround((engine->time().fixedTime() - before) / 0.02));
+    ASSERT_GT(steps, 0);
+    const float t = 2.0f * 0.02f;
+    engine::Vector3 expected = target;
+    for (int i = 0; i < steps; ++i) {
+        expected += (controller->leanBackwardTargetPosition - expected) * t;
+        expected += (controller->leanForwardTargetPosition - expected) * t;
+    }
     EXPECT_NEAR(controller->hips->targetPosition.x, expected.x, 1e-5f);
     // In the air, lean back wins: the chassis turns nose up.
     controller->BikeJumpFn();
@@ -225,14 +272,21 @@ TEST_F(RideSandboxTest, AVehicleSpawnedAfterACrashStartsControllable) {
     EXPECT_TRUE(Motorcycle_Controller::isControllable);
 }
 
-TEST_F(RideSandboxTest, FlipsAward50StarsAndTwoQuickOnesEndAt100More) {
+TEST_F(RideSandboxTest, ARealFlipAwards50StarsAndTwoQuickAwardsEndAt100More) {
     auto& manager = ComponentOf<game::GameManage>("Canvas");
     game::GameManage::Stars = 0;
+    FlipOffTheBigJump(270, 0.0);
+    ASSERT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_EQ(game::GameManage::Flips, 1);
+    EXPECT_EQ(manager.Flip->text, "1");
+    Simulate(1.0);
+    EXPECT_EQ(game::GameManage::Stars, 50);
+
     manager.updateStars(50);
     Simulate(0.3);
     manager.updateStars(50);
     Simulate(1.0);
-    EXPECT_EQ(game::GameManage::Stars, 100);
+    EXPECT_EQ(game::GameManage::Stars, 150);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/riding/Motorcycle_Controller.h"
@@ -151,12 +152,38 @@ TEST_F(RunOutcomeTest, TwoCrashContactsAtOncePlayTheSoundsOnce) {
     ground.SetTag("Ground");
     engine::Collision hit;
     hit.gameObject = &ground;
-    const std::size_t before = engine->routines().runningCount();
     trigger->OnCollisionEnter(hit);
-    EXPECT_EQ(engine->routines().runningCount(), before + 1) << "the crash routine waits its 2 s";
-    // The second contact's routine sees the crash already declared and ends before playing anything.
     trigger->OnCollisionEnter(hit);
-    EXPECT_EQ(engine->routines().runningCount(), before + 1);
+    for (engine::AudioSource* source : {trigger->bonesCrackSC, trigger->hitSC, trigger->oohCrowdSC}) {
+        ASSERT_NE(source, nullptr);
+        EXPECT_TRUE(source->isPlaying());
+    }
+    Simulate(0.2);
+    // A later limb's contact does not start the sounds again: the crash goes on being heard from where it is.
+    const float heard = trigger->bonesCrackSC->time();
+    EXPECT_GT(heard, 0.1f);
+    trigger->OnCollisionEnter(hit);
+    Step(1);
+    EXPECT_GE(trigger->bonesCrackSC->time(), heard);
+}
+
+TEST_F(RunOutcomeTest, ThePanelsAfterTheFinishLeaveTheRiderWhole) {
+    for (bool completed : {true, false}) {
+        RestartGame();
+        DataStore::saveData = game::SaveData{};
+        DataStore::saveData.levels[1].PlayerNeed = 4;
+        Start(2);
+        FinishAt(Seconds(completed ? 20.0 : 50.0), 0);
+        Simulate(2.5);
+        EXPECT_TRUE(Shown(completed ? "Win" : "Over"));
+        EXPECT_EQ(engine->FindWithTag("MainBody"), nullptr) << "the trigger's own object is gone";
+        engine::GameObject& torso = Object("Bike/Rider/Torso");
+        engine::GameObject& head = Object("Bike/Rider/Head");
+        EXPECT_NE(torso.GetComponent<engine::Collider>(), nullptr) << "the torso keeps its collider";
+        Simulate(2.0);
+        EXPECT_LT(glm::length(head.transform().position() - torso.transform().position()), 0.6f)
+            << "the head stays on the torso";
+    }
 }
 
 }

@@ -1,5 +1,7 @@
 #include "RunWorld.h"
 
+#include "ClassWideState.h"
+
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioComponents.h"
@@ -21,17 +23,7 @@
 namespace {
 
 void ClearRunState() {
-    game::Motorcycle_Controller::crash = false;
-    game::Motorcycle_Controller::crashed = false;
-    game::Motorcycle_Controller::GameStart = false;
-    game::Motorcycle_Controller::isControllable = true;
-    game::BodyTrigger::finish = false;
-    game::GameManage::timePlaying = game::TimeSpan{0};
-    game::GameManage::CurrentClock.clear();
-    game::GameManage::Stars = 0;
-    game::GameManage::Flips = 0;
-    game::SceneLoad::quickMap = false;
-    game::DataStore::saveData = game::SaveData{};
+    testing_support::ResetClassWideState();
 }
 
 }

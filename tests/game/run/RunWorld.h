@@ -25,7 +25,8 @@ protected:
     RunWorld();
     ~RunWorld() override;
 
-    /// Creates the save store (the record a fresh install's) and marks the tutorial complete or not.
+    /// Creates the save store (the record a fresh install's) and marks the tutorial complete or not; a test
+    /// about a new player passes false or writes no record at all.
     void StartGame(bool tutorialComplete = true);
     /// Stores "CurrentLevel" and loads level scene n at the end of one frame.
     void LoadLevel(int level);

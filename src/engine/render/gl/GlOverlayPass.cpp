@@ -12,6 +12,66 @@ std::string OverlayDefines(std::uint32_t textured) {
 
 } // namespace
 
+bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        return false;
+    }
+    // Texel centres sit at half-texel offsets; bilinear filtering reads the two on each side of the point.
+    const float x = uv.x * static_cast<float>(image.width) - 0.5f;
+    const float y = uv.y * static_cast<float>(image.height) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    for (int ty = y0; ty <= y0 + 1; ++ty) {
+        for (int tx = x0; tx <= x0 + 1; ++tx) {
+            const int cx = std::clamp(tx, 0, image.width - 1), cy = std::clamp(ty, 0, image.height - 1);
+            const std::uint8_t* texel =
+                image.rgba.data() + (static_cast<std::size_t>(cy) * static_cast<std::size_t>(image.width) +
+                                     static_cast<std::size_t>(cx)) * 4;
+            if (texel[0] != 255 || texel[1] != 255 || texel[2] != 255 || texel[3] != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void GlOverlayPass::Split(const DrawList2D& list) {
+    m_indices.clear();
+    m_runs.clear();
+    const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
+    const auto vertexCount = list.vertices.size();
+    for (std::size_t c = 0; c < list.commands.size(); ++c) {
+        const DrawCommand2D& command = list.commands[c];
+        if (command.indexCount == 0 || command.firstIndex >= indexCount) {
+            continue;
+        }
+        const std::uint32_t end = command.firstIndex + std::min(command.indexCount, indexCount - command.firstIndex);
+        for (std::uint32_t i = command.firstIndex; i + 2 < end; i += 3) {
+            const std::uint32_t a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
+            if (a >= vertexCount || b >= vertexCount || d >= vertexCount) {
+                continue;
+            }
+            bool sampled = command.image != nullptr;
+            const Vector2 uv = list.vertices[a].uv;
+            if (sampled && list.vertices[b].uv == uv && list.vertices[d].uv == uv) {
+                const Image& image = *command.image;
+                if (&image != m_whiteImage || image.version != m_whiteVersion || uv != m_whiteUv) {
+                    m_whiteImage = &image;
+                    m_whiteVersion = image.version;
+                    m_whiteUv = uv;
+                    m_whiteAnswer = WhiteAt(image, uv);
+                }
+                sampled = !m_whiteAnswer;
+            }
+            if (m_runs.empty() || m_runs.back().command != c || m_runs.back().sampled != sampled) {
+                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled});
+            }
+            m_indices.insert(m_indices.end(), {a, b, d});
+            m_runs.back().indexCount += 3;
+        }
+    }
+}
+
 GlOverlayPass::GlOverlayPass() : m_programs(kOverlayShader, OverlayDefines) {}
 
 GlOverlayPass::~GlOverlayPass() {
@@ -46,13 +106,17 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) {
         return 0;
     }
+    Split(list);
+    if (m_runs.empty()) {
+        return 0;
+    }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
                  list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(std::uint32_t)),
+                 m_indices.data(), GL_STREAM_DRAW);
     GlProgram* programs[2] = {m_programs.Get(0), m_programs.Get(1)};
     for (GlProgram* program : programs) {
         if (program) {
@@ -69,12 +133,8 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
-    const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
-    for (const DrawCommand2D& command : list.commands) {
-        if (command.indexCount == 0 || command.firstIndex >= indexCount) {
-            continue;
-        }
-        const std::uint32_t count = std::min(command.indexCount, indexCount - command.firstIndex);
+    for (const Run& run : m_runs) {
+        const DrawCommand2D& command = list.commands[run.command];
         if (command.clip.z >= 0.0f) {
             // Top-left pixels to GL's bottom-left scissor.
             const int x = static_cast<int>(std::floor(command.clip.x));
@@ -86,7 +146,7 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const GLuint texture = textures.Get(command.image, false);
+        const GLuint texture = run.sampled ? textures.Get(command.image, false) : textures.white();
         GlProgram* program = programs[texture != textures.white() ? 1 : 0];
         if (!program) {
             continue;
@@ -96,8 +156,8 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
             program->Use();
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -4,6 +4,8 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <vector>
+
 namespace engine::gl {
 
 /// Draws a DrawList2D over the finished image: pixels from the top-left, clip rectangles as scissor.
@@ -18,12 +20,34 @@ public:
     /// Returns the number of draw calls made.
     int Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures);
 
+    /// True if sampling `image` bilinearly at `uv` gives opaque white: the four texels around it are white.
+    static bool WhiteAt(const Image& image, Vector2 uv);
+
 private:
+    /// Triangles of one command drawn with one program, in the list's order.
+    struct Run {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        std::size_t command = 0;
+        bool sampled = true;
+    };
+    /// Splits each command into runs: triangles that sample one white texel of their image (shapes that
+    /// share the text's atlas) are plain colour and skip the texture fetch, the larger part of a
+    /// software rasteriser's cost for the interface.
+    void Split(const DrawList2D& list);
+
     /// Keyed by whether commands sample an image.
     GlProgramVariants m_programs;
     GLuint m_vao = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
+    std::vector<std::uint32_t> m_indices;
+    std::vector<Run> m_runs;
+    /// The last answer of WhiteAt, since the shapes of a frame all name the same texel.
+    const Image* m_whiteImage = nullptr;
+    std::uint32_t m_whiteVersion = 0;
+    Vector2 m_whiteUv{-1.0f};
+    bool m_whiteAnswer = false;
 };
 
 }

@@ -145,6 +145,12 @@ int GlPostProcess::Run(const GlRenderTarget& scene, const PostProcessProfile& pr
         Bloom(scene, profile, levels, options.readSamples);
         draws += 2 * levels - 1;
     }
+    if (options.mode == 2 && !bloom && !options.vignette && !options.blendOver && !options.readSamples &&
+        scene.samples() <= 0) {
+        // No effect to apply: the encoded image is copied as it is, the cheapest pass there is.
+        scene.BlitTo(static_cast<GLuint>(output), options.outputWidth, options.outputHeight);
+        return draws;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
     glViewport(0, 0, options.outputWidth, options.outputHeight);
     glDisable(GL_DEPTH_TEST);

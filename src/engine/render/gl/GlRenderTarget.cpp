@@ -146,4 +146,13 @@ void DestroyColorBuffer(GlColorBuffer& buffer) {
     buffer = {};
 }
 
+void GlRenderTarget::BlitTo(GLuint output, int outputWidth, int outputHeight) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples > 0 && m_resolveFbo ? m_resolveFbo : m_drawFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+    const bool same = outputWidth == m_width && outputHeight == m_height;
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, outputWidth, outputHeight, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+}
+
 }

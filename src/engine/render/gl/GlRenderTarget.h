@@ -21,6 +21,8 @@ public:
     void BindForDrawing() const;
     /// Makes the drawn image available as colorTexture() (a blit when multisampled).
     void Resolve() const;
+    /// Copies the (resolved) colour, stretched, into framebuffer `output` of the given size.
+    void BlitTo(GLuint output, int outputWidth, int outputHeight) const;
     GLuint colorTexture() const { return m_colorTexture; }
     /// The multisampled colour as a texture, or 0 when it is a renderbuffer or not multisampled.
     GLuint sampleTexture() const { return m_sampleTexture; }

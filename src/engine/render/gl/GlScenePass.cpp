@@ -29,7 +29,9 @@ std::string SceneDefines(std::uint32_t key) {
            std::to_string((key & kTextured) ? 1 : 0) + "\n#define UNLIT " +
            std::to_string((key & kUnlit) ? 1 : 0) + "\n#define VERTEX_LIGHTING " +
            std::to_string((key & kVertexLighting) ? 1 : 0) + "\n#define INSTANCED " +
-           std::to_string((key & kInstanced) ? 1 : 0) + "\n";
+           std::to_string((key & kInstanced) ? 1 : 0) + "\n" +
+           // Lit per vertex, a surface is soft anyway: a square root stands in for the 1/2.2 power.
+           ((key & kVertexLighting) ? "#define FAST_GAMMA 1\n" : "");
 }
 
 std::string ShadowDefines(std::uint32_t instanced) {
@@ -40,11 +42,17 @@ std::size_t Mix(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
-// Sky keys: bits 0-2 the output bits, bit 3 dither.
+// Sky keys: bits 0-2 the output bits, bit 3 dither, bit 4 per vertex.
 constexpr std::uint32_t kDither = 1u << 3;
+constexpr std::uint32_t kSkyPerVertex = 1u << 4;
+/// Cells of the per-vertex sky's grid, as the shader has them.
+constexpr int kSkyGridCells = 16 * 9;
 
 std::string SkyDefines(std::uint32_t key) {
-    return OutputDefines(key & 7u) + "#define DITHER " + std::to_string((key & kDither) ? 1 : 0) + "\n";
+    const bool perVertex = (key & kSkyPerVertex) != 0;
+    return OutputDefines(key & 7u) + "#define DITHER " + std::to_string((key & kDither) ? 1 : 0) +
+           "\n#define PER_VERTEX " + std::to_string(perVertex ? 1 : 0) + "\n" +
+           (perVertex ? "#define FAST_GAMMA 1\n" : "");
 }
 
 } // namespace
@@ -65,7 +73,8 @@ bool GlScenePass::Init(bool es) {
     const std::uint32_t plain = (2u << 1) | LightingKey(1, 2, true);
     const std::uint32_t texturedPerVertex = 1u | LightingKey(1, 1, true) | kTextured | kInstanced;
     if (!m_scene.Compiles(rich) || !m_scene.Compiles(plain) || !m_scene.Compiles(texturedPerVertex) ||
-        !m_scene.Compiles(kUnlit) || !m_sky.Compiles(1u | (1u << 1)) || !m_sky.Compiles(kDither)) {
+        !m_scene.Compiles(kUnlit) || !m_sky.Compiles(1u | (1u << 1)) || !m_sky.Compiles(kDither) ||
+        !m_sky.Compiles(1u | (2u << 1) | kSkyPerVertex)) {
         return false;
     }
     glGenVertexArrays(1, &m_emptyVao);
@@ -415,7 +424,8 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
 }
 
 void GlScenePass::DrawSky(const GlFrameData& frame) {
-    GlProgram* sky = m_sky.Get(OutputKey(frame) | (frame.ditherSky ? kDither : 0u));
+    const bool perVertex = frame.vertexLighting;
+    GlProgram* sky = m_sky.Get(OutputKey(frame) | (perVertex ? kSkyPerVertex : (frame.ditherSky ? kDither : 0u)));
     if (!sky) {
         return;
     }
@@ -437,7 +447,7 @@ void GlScenePass::DrawSky(const GlFrameData& frame) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, perVertex ? kSkyGridCells * 6 : 3);
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

@@ -20,5 +20,6 @@ extern const ShaderSource kBloomDownShader;
 extern const ShaderSource kBloomUpShader;
 extern const ShaderSource kCompositeShader;
 extern const ShaderSource kOverlayShader;
+extern const ShaderSource kProbeShader;
 
 }

@@ -191,4 +191,22 @@ void main() {
 #endif
 }
 )"};
+// A lit, fogged surface over the whole output: the machine's speed at the work a level frame is made of.
+const ShaderSource kProbeShader = {
+    "probe", STUNTLINE_FULLSCREEN_VS, R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_texture;
+uniform vec3 u_light;
+void main() {
+    vec3 n = normalize(vec3(v_uv - 0.5, 1.0));
+    vec3 albedo = texture(u_texture, v_uv * 4.0).rgb;
+    float diffuse = max(dot(n, u_light), 0.0);
+    float highlight = pow(max(dot(reflect(-u_light, n), vec3(0.0, 0.0, 1.0)), 0.0), 16.0);
+    vec3 c = albedo * (0.3 + diffuse) + highlight;
+    float fog = exp(-v_uv.y * v_uv.y * 4.0);
+    o_color = vec4(mix(vec3(0.7, 0.8, 0.9), c, fog), 1.0);
+}
+)"};
+
 }

@@ -34,7 +34,11 @@ namespace {
     "#else\n"                                                                                                \
     "    c = clamp(c, 0.0, 1.0);\n"                                                                          \
     "#endif\n"                                                                                               \
+    "#ifdef FAST_GAMMA\n"                                                                                    \
+    "    return sqrt(c);\n"                                                                                  \
+    "#else\n"                                                                                                \
     "    return pow(c, vec3(1.0 / 2.2));\n"                                                                  \
+    "#endif\n"                                                                                               \
     "#endif\n"                                                                                               \
     "}\n"
 }
@@ -79,6 +83,7 @@ uniform float u_shadowNormalOffset;
 out vec3 v_shadowCoord;
 #endif
 #if VERTEX_LIGHTING
+out float v_viewDistance;
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
@@ -124,6 +129,7 @@ void main() {
     v_shadowCoord = (u_lightViewProj * vec4(world.xyz + normal * u_shadowNormalOffset, 1.0)).xyz;
 #endif
 #if VERTEX_LIGHTING
+    v_viewDistance = length(u_cameraPos - world.xyz);
     vec3 v = normalize(u_cameraPos - world.xyz);
     float ndl = max(dot(normal, u_sunDirection), 0.0);
     vec3 h = normalize(u_sunDirection + v);
@@ -190,6 +196,7 @@ uniform float u_pointRange[POINT_LIGHTS];
 #endif
 #endif
 #if VERTEX_LIGHTING
+in float v_viewDistance;
 #if TEXTURED
 in vec3 v_light;
 in vec3 v_highlight;
@@ -231,8 +238,13 @@ void main() {
 #if TEXTURED
     albedo *= texture(u_texture, v_uv);
 #endif
+#if VERTEX_LIGHTING
+    // Distance varies slowly over a surface: interpolated, it spares a square root a pixel.
+    float viewDistance = v_viewDistance;
+#else
     vec3 toCamera = u_cameraPos - v_worldPos;
     float viewDistance = length(toCamera);
+#endif
 #if UNLIT
     vec3 color = albedo.rgb + u_emission;
 #else
@@ -306,54 +318,88 @@ void main() {
 }
 )"};
 
-// Switches besides FOG and OUTPUT: DITHER (noise against banding in a packed float target).
-// The view ray is interpolated from the corners (exact for a perspective view: far-plane points are linear
-// in screen position), so the pixel only normalises it.
+
+#define STUNTLINE_SKY_CHUNK                                                                                  \
+    "uniform vec3 u_zenith;\n"                                                                               \
+    "uniform vec3 u_horizon;\n"                                                                              \
+    "uniform vec3 u_ground;\n"                                                                               \
+    "uniform vec3 u_sunDirection;\n"                                                                         \
+    "uniform vec3 u_sunColor;\n"                                                                             \
+    "uniform float u_sunCos;\n"                                                                              \
+    "uniform float u_sunIntensity;\n"                                                                        \
+    "vec3 SkyColor(vec3 dir) {\n"                                                                            \
+    "    float up = dir.y;\n"                                                                                \
+    "    vec3 above = mix(u_horizon, u_zenith, pow(max(up, 0.0), 0.4));\n"                                   \
+    "    vec3 below = mix(u_horizon, u_ground, pow(min(max(-up, 0.0) * 3.0, 1.0), 0.6));\n"                  \
+    "    vec3 sky = up >= 0.0 ? above : below;\n"                                                            \
+    "    float mu = max(dot(dir, u_sunDirection), 0.0);\n"                                                   \
+    /* A warm glow round the sun, wider near the horizon: mu^6 and mu^48 by squaring. */                      \
+    "    float mu2 = mu * mu;\n"                                                                             \
+    "    float mu6 = mu2 * mu2 * mu2;\n"                                                                     \
+    "    float mu48 = mu6 * mu6;\n"                                                                          \
+    "    mu48 *= mu48;\n"                                                                                    \
+    "    mu48 *= mu48;\n"                                                                                    \
+    "    float glow = mu6 * 0.35 + mu48 * 0.6;\n"                                                            \
+    "    sky += u_sunColor * glow * (0.35 + 0.65 * (1.0 - abs(up)));\n"                                      \
+    "#if !PER_VERTEX\n"                                                                                      \
+    "    float disc = smoothstep(u_sunCos - 0.00015, u_sunCos + 0.00015, mu);\n"                              \
+    "    sky += u_sunColor * disc * u_sunIntensity * step(0.0, up + 0.02);\n"                                \
+    "#endif\n"                                                                                               \
+    "#if FOG\n"                                                                                              \
+    "    float haze = exp(-max(up, 0.0) * 14.0);\n"                                                          \
+    "    sky = mix(sky, u_fogColor, haze * 0.75);\n"                                                         \
+    "#endif\n"                                                                                               \
+    "    return sky;\n"                                                                                      \
+    "}\n"
+
+// Switches besides FOG and OUTPUT: DITHER (the target is packed HDR), PER_VERTEX (the sky's colour is worked
+// out at the corners of a grid over the screen and blended between them, without the sun's sharp disc: a
+// fraction of the work a pixel, for the levels that light per vertex).
 const ShaderSource kSkyShader = {
     "sky",
-    R"(
+    STUNTLINE_OUTPUT_CHUNK STUNTLINE_SKY_CHUNK R"(
 uniform mat4 u_inverseViewProj;
 uniform vec3 u_cameraPos;
+#if PER_VERTEX
+const int kColumns = 16;
+const int kRows = 9;
+out vec3 v_color;
+#else
 out vec3 v_ray;
+#endif
 void main() {
+#if PER_VERTEX
+    // Six corners a cell, two triangles, cells row by row.
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    const ivec2 kCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    ivec2 grid = ivec2(cell - (cell / kColumns) * kColumns, cell / kColumns) + kCorners[corner];
+    vec2 ndc = vec2(grid) / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+#else
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vec2 ndc = p * 2.0 - 1.0;
+#endif
     vec4 far = u_inverseViewProj * vec4(ndc, 1.0, 1.0);
-    v_ray = far.xyz / far.w - u_cameraPos;
+    vec3 ray = far.xyz / far.w - u_cameraPos;
+#if PER_VERTEX
+    v_color = EncodeOutput(SkyColor(normalize(ray)));
+#else
+    v_ray = ray;
+#endif
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )",
-                                 STUNTLINE_OUTPUT_CHUNK R"(
-in vec3 v_ray;
+    STUNTLINE_OUTPUT_CHUNK STUNTLINE_SKY_CHUNK R"(
 layout(location = 0) out vec4 o_color;
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
-uniform float u_sunCos;
-uniform float u_sunIntensity;
+#if PER_VERTEX
+in vec3 v_color;
 void main() {
-    vec3 dir = normalize(v_ray);
-    float up = dir.y;
-    vec3 above = mix(u_horizon, u_zenith, pow(max(up, 0.0), 0.4));
-    vec3 below = mix(u_horizon, u_ground, pow(min(max(-up, 0.0) * 3.0, 1.0), 0.6));
-    vec3 sky = up >= 0.0 ? above : below;
-    float mu = max(dot(dir, u_sunDirection), 0.0);
-    // A warm glow round the sun, wider near the horizon: mu^6 and mu^48 by squaring.
-    float mu2 = mu * mu;
-    float mu6 = mu2 * mu2 * mu2;
-    float mu48 = mu6 * mu6;
-    mu48 *= mu48;
-    mu48 *= mu48;
-    float glow = mu6 * 0.35 + mu48 * 0.6;
-    sky += u_sunColor * glow * (0.35 + 0.65 * (1.0 - abs(up)));
-    float disc = smoothstep(u_sunCos - 0.00015, u_sunCos + 0.00015, mu);
-    sky += u_sunColor * disc * u_sunIntensity * step(0.0, up + 0.02);
-#if FOG
-    float haze = exp(-max(up, 0.0) * 14.0);
-    sky = mix(sky, u_fogColor, haze * 0.75);
-#endif
+    o_color = vec4(v_color, 1.0);
+}
+#else
+in vec3 v_ray;
+void main() {
+    vec3 sky = SkyColor(normalize(v_ray));
 #if DITHER
     // Half a step of the packed target's blue (5 bits of mantissa) hides the gradient's bands.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
@@ -361,6 +407,7 @@ void main() {
 #endif
     o_color = vec4(EncodeOutput(sky), 1.0);
 }
+#endif
 )"};
 
 // Switches besides FOG and OUTPUT: ADDITIVE (premultiplied, faded to black by fog instead of to its colour),

@@ -1,7 +1,7 @@
 #include "game/riding/hazards/AddForce.h"
 
 #include "game/riding/hazards/HazardContacts.h"
-#include "game/state/PrefKeys.h"
+#include "game/run/RideVehicle.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void AddForce::OnTriggerEnter(engine::Collider& other) {
     if (EnteredBy(other, "body") && isBike) {
         if (engine::Rigidbody* body = BodyOf(other)) {
             if (IsForce) {
-                const float k = VehicleFactor(engine().preferences().GetInt(prefs::kCurrentVehicle, 0));
+                const float k = VehicleFactor(RideVehicle(engine().preferences(), "AddForce"));
                 body->AddForce({x * k, y * k, z}, engine::ForceMode::VelocityChange);
             } else {
                 body->AddForce({x, y, z}, engine::ForceMode::Force);

@@ -1,7 +1,5 @@
 #include "game/riding/hazards/CarrierMove.h"
 
-#include "game/riding/hazards/HazardContacts.h"
-
 #include <glm/geometric.hpp>
 
 namespace game {
@@ -18,13 +16,12 @@ void CarrierMove::Start() {
     }
 }
 
-void CarrierMove::OnTriggerEnter(engine::Collider& other) {
-    if (hazards::EnteredBy(other, "MainBody")) {
-        isRun = true;
-    }
-}
 
 void CarrierMove::FixedUpdate() {
+    if (!isRun) {
+        engine::GameObject* player = engine().FindWithTag("Player");
+        isRun = player && player->IsChildOf(gameObject());
+    }
     if (!isRun || arrived()) {
         return;
     }

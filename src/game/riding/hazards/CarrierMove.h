@@ -6,9 +6,9 @@
 
 namespace game {
 
-/// Moves a carrier platform along its waypoints on the physics step, once the rider's body has entered its
-/// trigger volume (or at once when `waitForRider` is false). The platform has no rigid body of its own, so
-/// a vehicle carried on it moves with it and is not dragged by it.
+/// Moves a carrier platform along its waypoints on the physics step, once it carries the vehicle tagged
+/// "Player" (a carrier trigger below it has taken the vehicle in), or at once when `waitForRider` is false.
+/// The platform has no rigid body of its own, so a vehicle carried on it moves with it and is not dragged.
 class CarrierMove : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<CarrierMove>& type);
@@ -25,8 +25,6 @@ public:
 
     /// The platform has reached its last waypoint.
     bool arrived() const { return next >= static_cast<int>(points.size()); }
-
-    void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
     void Start() override;

@@ -17,6 +17,7 @@
 #include "game/riding/hazards/PointLightAnim.h"
 #include "game/riding/hazards/RigidBodySet.h"
 #include "game/riding/hazards/RockFall.h"
+#include "game/riding/hazards/ShakeEffect.h"
 #include "game/riding/hazards/ShipControl.h"
 #include "game/riding/hazards/ShipDestroy.h"
 #include "game/riding/hazards/StopGame.h"
@@ -41,6 +42,7 @@ void RegisterHazardComponents(engine::ComponentRegistry& registry) {
     registry.Register<PointLightAnim>("PointLightAnim");
     registry.Register<RigidBodySet>("RigidBodySet");
     registry.Register<RockFall>("RockFall");
+    registry.Register<ShakeEffect>("ShakeEffect");
     registry.Register<ShipControl>("ShipControl");
     registry.Register<ShipDestroy>("ShipDestroy");
     registry.Register<StopGame>("StopGame");

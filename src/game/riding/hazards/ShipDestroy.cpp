@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/riding/BodyTrigger.h"
+#include "game/riding/Motorcycle_Controller.h"
 #include "game/riding/SmoothFollow.h"
 #include "game/riding/hazards/HazardContacts.h"
 
@@ -27,8 +28,14 @@ void ShipDestroy::OnTriggerEnter(engine::Collider& other) {
             follow->target = nullptr;
         }
     }
-    for (auto* mesh : gameObject().GetComponents<engine::MeshRenderer>()) {
-        mesh->SetEnabled(false);
+    // The ship is built of several meshes below its object; the vehicle riding in it and the explosion stay.
+    for (auto* mesh : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        engine::GameObject& owner = mesh->gameObject();
+        const bool rider = owner.CompareTag("Player") || owner.GetComponentInParent<Motorcycle_Controller>();
+        const bool blast = Destroy && (&owner == Destroy.get() || owner.IsChildOf(*Destroy));
+        if (!rider && !blast) {
+            mesh->SetEnabled(false);
+        }
     }
     for (engine::GameObject* shown : {a1.get(), a2.get()}) {
         if (shown) {

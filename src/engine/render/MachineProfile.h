@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What the renderer learns about the machine when it starts, from which the default quality follows.
+struct MachineProfile {
+    /// The GL implementation's description, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    std::string rendererName;
+    /// Multisample counts offered natively for the colour format, any order; empty when unknown.
+    std::vector<int> sampleCounts;
+    int maxSamples = 0;
+    /// Milliseconds one full-screen pass of a lit-surface shader takes at the output size; 0 when not
+    /// measured.
+    double probePassMs = 0.0;
+};
+
+/// Mesa's and Google's CPU rasterisers: every pixel, sample and pass is paid for on the CPU.
+bool IsSoftwareRasteriser(const std::string& rendererName);
+
+/// The multisample count to use: the largest offered count not above the request (others are emulated,
+/// and slow), else none. Unknown offers: the largest power of two within the request and the maximum.
+int ChooseSampleCount(int requested, int maxSamples, const std::vector<int>& offered);
+
+/// The highest quality level whose frame, predicted from the probe, fits a 60 fps frame with room to spare.
+/// A software rasteriser keeps to the cheap levels that still have shadows unless its probe is very slow;
+/// a machine that was not measured gets the top level on a GPU and the cheapest level with shadows on a
+/// software rasteriser.
+int ChooseDefaultQuality(const MachineProfile& machine);
+
+}
