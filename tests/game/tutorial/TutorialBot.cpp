@@ -42,6 +42,11 @@ void TutorialBot::FixedStep(float /*fixedDeltaTime*/) {
     if (m_stopped) {
         return;
     }
+    // Steps are recorded from the start of the run, as the app's player counts them.
+    m_started = m_started || game::Motorcycle_Controller::GameStart;
+    if (!m_started) {
+        return;
+    }
     const app::HeldControls held = Decide();
     m_recording.steps.push_back(held);
     Hold(held);

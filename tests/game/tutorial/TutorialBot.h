@@ -36,6 +36,7 @@ private:
     bool m_flipping = false;
     bool m_levelling = false;
     bool m_stopped = false;
+    bool m_started = false;
 };
 
 }

@@ -4,6 +4,8 @@
 #include "TempDir.h"
 #include "app/GameSetup.h"
 #include "TutorialBot.h"
+#include "app/InputRecording.h"
+#include "app/RecordingPlayer.h"
 #include "app/RunOutcome.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,7 +31,7 @@ struct Ride {
     float movedWhileFrozen = 0.0f;
 };
 
-Ride RideAt(double framesPerSecond) {
+Ride RideAt(double framesPerSecond, const char* recordingName = nullptr) {
     const testing_support::TempDir data;
     engine::EngineConfig config;
     config.dataDir = data.path();
@@ -38,7 +40,14 @@ Ride RideAt(double framesPerSecond) {
     engine::Engine engine(config);
     app::RegisterComponents(engine.registry());
     app::AddSubsystems(engine);
-    engine.AddSubsystem<tutorial_tests::TutorialBot>(engine, true);
+    if (recordingName) {
+        std::string error;
+        auto recording = app::InputRecording::Load(testing_support::TestDataDir() / "recordings" / recordingName, error);
+        EXPECT_TRUE(recording) << error;
+        engine.AddSubsystem<app::RecordingPlayer>(engine, recording ? *recording : app::InputRecording{});
+    } else {
+        engine.AddSubsystem<tutorial_tests::TutorialBot>(engine, true);
+    }
     std::ostringstream said;
     auto& outcome = engine.AddSubsystem<app::RunOutcome>(engine, said);
     game::GameManage::Flips = 0;
@@ -67,13 +76,22 @@ Ride RideAt(double framesPerSecond) {
     return run;
 }
 
-TEST(TutorialFrameRateTest, TheTutorialIsPassedAt30And60And144FramesPerSecondAndAFreezeHoldsTheBikeStill) {
-    for (double fps : {30.0, 60.0, 144.0}) {
+TEST(TutorialFrameRateTest, TheTutorialIsPassedAt15And60And144FramesPerSecondAndAFreezeHoldsTheBikeStill) {
+    for (double fps : {15.0, 60.0, 144.0}) {
         SCOPED_TRACE(fps);
         const Ride run = RideAt(fps);
         EXPECT_EQ(run.outcome, "tutorial passed");
         EXPECT_EQ(run.promptsAt.size(), 5u) << "accelerate, rotate, jump, flip, brake";
         EXPECT_EQ(run.movedWhileFrozen, 0.0f);
+    }
+}
+
+
+TEST(TutorialFrameRateTest, TheCommittedRecordingsEndTheSameAt15And60And144FramesPerSecond) {
+    for (double fps : {15.0, 60.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        EXPECT_EQ(RideAt(fps, "tutorial_pass.rec").outcome, "tutorial passed");
+        EXPECT_EQ(RideAt(fps, "tutorial_no_flip.rec").outcome, "tutorial failed: no flip at the brake zone");
     }
 }
 

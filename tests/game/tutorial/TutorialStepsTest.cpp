@@ -265,11 +265,13 @@ TEST_F(TutorialStepsTest, TheKeysAreLockedAndUnlockedWithTheirButtons) {
     SetKey(engine::Key::D, true);
     Step(1);
     EXPECT_FALSE(Frozen()) << "the key answers the prompt as the button does";
+    Step(2);
     EXPECT_TRUE(bike.right);
     EnterZone("JumpTrigger");
     SetKey(engine::Key::Space, true);
     Step(1);
     EXPECT_FALSE(Frozen());
+    Step(2);
     EXPECT_TRUE(bike.isJump);
 }
 

@@ -36,12 +36,16 @@ bool TutorialWorld::Unlocked(const std::string& button) {
 }
 
 void TutorialWorld::EnterZone(const std::string& zonePath) {
-    auto& body = ComponentOf<game::BodyTrigger>("Bike/Rider/Torso");
+    engine::GameObject* rider = engine->FindWithTag("MainBody");
+    auto* body = rider ? rider->GetComponent<game::BodyTrigger>() : nullptr;
+    if (!body) {
+        throw std::runtime_error("no rider's body trigger");
+    }
     auto* zone = Object(zonePath).GetComponent<engine::Collider>();
     if (!zone) {
         throw std::runtime_error("'" + zonePath + "' has no collider");
     }
-    body.OnTriggerEnter(*zone);
+    body->OnTriggerEnter(*zone);
 }
 
 void TutorialWorld::Hold(const char* button, engine::Key key, bool down) {
@@ -52,8 +56,9 @@ void TutorialWorld::Hold(const char* button, engine::Key key, bool down) {
             Release(button);
         }
     } else {
+        // A finger on a key stays down for a few frames, as a quick tap does (0.1 s).
         SetKey(key, down);
-        Step(1);
+        Step(down ? 6 : 1);
     }
 }
 
