@@ -3,6 +3,7 @@
 // is stored.
 
 #include "TutorialWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -285,6 +286,27 @@ TEST_F(TutorialStepsTest, SkippingWhileAPromptHoldsTheGameArrivesInTheShowroomUn
     EXPECT_EQ(game::DataStore::saveData.TotalHeart, 3) << "a second tap while leaving pays nothing more";
     ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene()->buildIndex() == 16; }, 10.0));
     EXPECT_EQ(engine->time().timeScale(), 1.0f);
+}
+
+}
+}
+
+namespace tutorial_tests {
+namespace {
+
+TEST_F(TutorialWorld, WithoutATutorialTheZonesAreIgnoredAndKeepTheirColliders) {
+    constexpr int kSandboxScene = 21;
+    LoadScene(kSandboxScene);
+    Step(2);
+    for (const char* name : {"AccelerateTrigger", "JumpTrigger", "FlipTrigger", "BreakTrigger"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject& zone = engine->CreateGameObject(name);
+        auto* box = zone.AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        EnterZone(name);
+        EXPECT_TRUE(box->enabled());
+        EXPECT_FALSE(Frozen());
+    }
 }
 
 }
