@@ -67,8 +67,8 @@ Ride RideAt(double framesPerSecond, const char* recordingName = nullptr) {
         }
         shown = prompt;
         if (std::getenv("STUNTLINE_TUTORIAL_TRACE") && engine.time().frameCount() % 15 == 0 && tutorial && tutorial->RigidBody) {
-            std::printf("fps %.0f t %.2f scale %.0f x %.2f prompt '%s' flips %d\n", framesPerSecond, engine.time().unscaledTime(),
-                        engine.time().timeScale(), tutorial->RigidBody->transform().position().x, prompt.c_str(), game::GameManage::Flips);
+            std::printf("fps %.0f t %.2f scale %.0f x %.2f y %.2f prompt '%s' flips %d\n", framesPerSecond, engine.time().unscaledTime(),
+                        engine.time().timeScale(), tutorial->RigidBody->transform().position().x, tutorial->RigidBody->transform().position().y, prompt.c_str(), game::GameManage::Flips);
         }
     }
     run.outcome = outcome.outcome();
