@@ -401,6 +401,11 @@ void Motorcycle_Controller::FixedUpdate() {
     if (rearWheel) {
         rearWheel->SetFreezeRotation(brake && !m_reversing);
     }
+    // Deviation: the front wheel brakes too. The rear wheel alone cannot stop a vehicle from its top speed
+    // within 25 m (it carries too little of the weight once the vehicle pitches forward).
+    if (frontWheel) {
+        frontWheel->SetFreezeRotation(brake && !m_reversing);
+    }
     ApplyLean(dt);
     ProbeGround();
 }
