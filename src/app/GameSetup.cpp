@@ -17,6 +17,7 @@
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
+#include "game/services/GameServiceComponents.h"
 #include "game/state/DataStore.h"
 
 #include <cstdlib>
@@ -42,6 +43,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
+    game::RegisterGameServiceComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
