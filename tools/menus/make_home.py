@@ -43,6 +43,11 @@ def landscape(seed, ground_color=(0.47, 0.6, 0.32, 1)):
     return objs
 
 
+def game_service_objects():
+    """The game-services glue; the first one survives scene loads and later copies remove themselves."""
+    return [obj("GameService", {"type": "GameService"}, tag="GameService")]
+
+
 def home():
     ui = Ui("Canvas/Click")
     # The unlock panel's scene goes by build index; SceneLink sits on its button.
@@ -92,7 +97,7 @@ def home():
         music(),
         canvas,
         {"prefab": "prefabs/ui/loading_screen.json"},
-    ] + store_objects()
+    ] + store_objects() + game_service_objects()
     return {"format": 1, "name": "Home", "objects": objects}
 
 
