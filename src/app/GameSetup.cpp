@@ -13,10 +13,12 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/menus/MenusComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
+#include "game/services/TestNotifications.h"
 #include "game/state/DataStore.h"
 
 #include <cstdlib>
@@ -42,6 +44,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
+    game::RegisterRewardsComponents(registry);
+    game::RegisterNotificationComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {

@@ -11,4 +11,5 @@ python3 make_showroom.py
 python3 make_map.py
 python3 "$ROOT/tools/format-json" "$ROOT"/assets/scenes/home.json "$ROOT"/assets/scenes/showroom.json \
   "$ROOT"/assets/scenes/map.json "$ROOT"/assets/scenes/quickmap.json "$ROOT"/assets/scenes/unlock.json \
-  "$ROOT"/assets/prefabs/menus/*.json
+  "$ROOT"/assets/prefabs/menus/*.json "$ROOT"/assets/prefabs/ui/daily_reward_day.json \
+  "$ROOT"/tests/data/scenes/home_test.json
