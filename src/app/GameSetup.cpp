@@ -17,7 +17,10 @@
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
+#include "game/services/AdsComponents.h"
+#include "game/services/AdsManager.h"
 #include "game/state/DataStore.h"
+#include "sdk/ads/AdService.h"
 
 #include <cstdlib>
 
@@ -42,14 +45,17 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
+    game::RegisterAdsComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     // A game begins with the run's class-wide state as at program start, however many came before it.
     game::ResetRunState();
+    game::ResetAdsState();
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
+    engine.AddSubsystem<sdk::ads::AdServiceHost>(nullptr);
     // The interface routes touches before any component runs and builds its draw list before the renderer.
     auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
     std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::Create(*window) : nullptr;
