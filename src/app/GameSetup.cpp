@@ -21,6 +21,8 @@
 #include "game/services/AdsManager.h"
 #include "game/state/DataStore.h"
 #include "sdk/ads/AdService.h"
+#include "sdk/ads/HouseAdPlayer.h"
+#include "sdk/ads/HouseAdService.h"
 
 #include <cstdlib>
 
@@ -46,6 +48,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
     game::RegisterAdsComponents(registry);
+    sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
@@ -55,7 +58,7 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
-    engine.AddSubsystem<sdk::ads::AdServiceHost>(nullptr);
+    engine.AddSubsystem<sdk::ads::AdServiceHost>(std::make_unique<sdk::ads::HouseAdService>(engine));
     // The interface routes touches before any component runs and builds its draw list before the renderer.
     auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
     std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::Create(*window) : nullptr;

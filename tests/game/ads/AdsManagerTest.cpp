@@ -43,8 +43,8 @@ protected:
         engine->application().OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
 
-    /// Level `level` started from the map on a record with the tutorial done, with the advertising manager
-    /// of the start-up scene kept alive.
+    /// Level `level` started from the map on a record with the tutorial done; the level holds its own
+    /// advertising manager, as a level started directly needs one.
     void StartLevel(int level, int hearts = 0, int totalStars = 0) {
         game::SaveData record;
         record.isTutorialComplete = true;
@@ -55,7 +55,6 @@ protected:
         prefs().SetInt(game::prefs::kCurrentLevel, level);
         prefs().SetInt(game::prefs::kCurrentVehicle, 0);
         LoadScene(level);
-        AddManager();
         Step(2);
     }
 
@@ -98,8 +97,8 @@ TEST_F(AdsManagerTest, TheManagerLoadsAnAdAtStartAndOutlivesSceneLoadsAsTheOnlyO
     EXPECT_EQ(engine->FindWithTag("AdsManager"), engine->Find("AdsManager"));
     AdsManager* first = &Manager();
 
-    LoadScene(2);
-    AddManager(); // the copy a scene holding its own manager brings
+    LoadScene(2); // which brings a copy of its own
+    AddManager();
     Step(2);
     EXPECT_EQ(&Manager(), first);
     EXPECT_EQ(engine->FindGameObjectsWithTag("AdsManager").size(), 1u);
