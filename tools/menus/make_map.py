@@ -171,7 +171,7 @@ def canvas():
         obj("Heading", at(0.5, 1, (0, -24), (540, 60), pivot=(0.5, 1)),
             text("GOALS  ·  YOUR BEST", 34, bold=True, color=MUTED)),
         row("TimeRow", -96, "Time", [
-            obj("Timer", rect((0.22, 0), (0.52, 1)), text("00:00.00", 36, bold=True, wrap=False)),
+            obj("Timer", rect((0.22, 0), (0.52, 1)), text("--:--", 36, bold=True, wrap=False)),
             obj("Slash", rect((0.52, 0), (0.56, 1)), text("/", 36, color=MUTED)),
             obj("TimeNeed", rect((0.56, 0), (0.86, 1)), text("00:40.00", 32, color=MUTED, wrap=False)),
             check("TimerCheck")]),
@@ -217,7 +217,7 @@ def canvas():
     del fields["Particle"]
     select = ui.button("Select", at(0, 0, (780, 60), (460, 150), pivot=(0.5, 0)), ACCENT, "START ▶",
                        [call(".", "LevelSelection", "LevelSelect")], size=62, shadow=20, children=[
-                           obj("Locked", fill(), image([0.12, 0.13, 0.17, 0.94], radius=75), active=False, children=[
+                           obj("Locked", fill(), image([0.12, 0.13, 0.17, 1], radius=75), active=False, children=[
                                obj("Label", fill(), text("LOCKED", 54, bold=True, color=MUTED))])])
     return obj("Canvas", *canvas_components({"type": "SceneLoad"}, {"type": "LevelSelection", "fields": fields}),
                tag="Canvas", children=[

@@ -21,6 +21,8 @@ namespace game {
 namespace {
 
 constexpr char kReader[] = "LevelSelection";
+/// The best time of a level not finished yet.
+constexpr char kNoBestTime[] = "--:--";
 /// Seconds of the camera move at start and when browsing.
 constexpr float kLoadMoveSeconds = 0.5f;
 constexpr float kBrowseMoveSeconds = 1.0f;
@@ -154,7 +156,8 @@ void LevelSelection::LevelCheck() {
 
     const TimeSpan limit = TimeNeedLevel[index];
     const int flipsNeeded = FlipNeedLevels[index];
-    SetLabel(Timer, ClockForm(record.Time));
+    // No time yet reads as a blank, not as a run of zero seconds.
+    SetLabel(Timer, record.Time > TimeSpan{0} ? ClockForm(record.Time) : std::string(kNoBestTime));
     SetLabel(TimeNeed, ClockForm(limit));
     SetLabel(TotalStars, std::to_string(DataStore::saveData.TotalStars));
     SetLabel(StarsHave, std::to_string(record.Stars));

@@ -18,6 +18,14 @@
 
 namespace game {
 
+namespace {
+
+/// How long before the time limit the clock warns, and its colour then.
+constexpr TimeSpan kClockWarning = std::chrono::seconds(5);
+const engine::Color kClockWarningColour{1.0f, 0.27f, 0.25f, 1.0f};
+
+}
+
 void GameManage::Describe(engine::TypeBuilder<GameManage>& type) {
     type.Field("Clock", &GameManage::Clock)
         .Field("Star", &GameManage::Star)
@@ -58,6 +66,7 @@ void GameManage::Describe(engine::TypeBuilder<GameManage>& type) {
         .Field("LevelDetailsAnim", &GameManage::LevelDetailsAnim)
         .Field("LevelDetails", &GameManage::LevelDetails)
         .Field("TimeNeed", &GameManage::TimeNeed)
+        .Field("RunTime", &GameManage::RunTime)
         .Field("FlipHave", &GameManage::FlipHave)
         .Field("FlipNeed", &GameManage::FlipNeed)
         .Field("TimeImage", &GameManage::TimeImage)
@@ -103,6 +112,8 @@ void GameManage::Awake() {
         timePlaying = RunTimeFromSeconds(elapsedTime);
         CurrentClock = ClockForm(timePlaying);
         SetLabel(Clock, CurrentClock);
+        SetLabel(RunTime, CurrentClock);
+        TintClock();
         Flips = preferences.GetInt(prefs::kFlips, 0);
         SetLabel(Flip, std::to_string(Flips));
         startValue = 0;
@@ -185,6 +196,20 @@ void GameManage::AdvanceClock(float dt) {
     timePlaying = RunTimeFromSeconds(elapsedTime);
     CurrentClock = ClockForm(timePlaying);
     SetLabel(Clock, CurrentClock);
+    SetLabel(RunTime, CurrentClock);
+    TintClock();
+}
+
+void GameManage::TintClock() {
+    if (!Clock) {
+        return;
+    }
+    if (!m_clockColour) {
+        m_clockColour = Clock->color;
+    }
+    const auto index = static_cast<std::size_t>(ClampLevelNumber(CurrentLevel, "GameManage") - 1);
+    const bool near = timePlaying + kClockWarning >= LevelTables::TimeNeedLevel[index];
+    Clock->SetColor(near ? kClockWarningColour : *m_clockColour);
 }
 
 void GameManage::AdvanceCountUp(float dt) {

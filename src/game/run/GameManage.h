@@ -5,6 +5,7 @@
 #include "game/state/TimeSpan.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     // The finish panel, filled by the rider-body trigger at the finish.
     engine::Ref<engine::ui::Text> LevelDetails;
     engine::Ref<engine::ui::Text> TimeNeed;
+    /// The rider's own time beside the limit on the details panel; follows the clock, so it holds the
+    /// time the run ended with.
+    engine::Ref<engine::ui::Text> RunTime;
     engine::Ref<engine::ui::Text> FlipHave;
     engine::Ref<engine::ui::Text> FlipNeed;
     engine::Ref<engine::ui::Image> TimeImage;
@@ -137,11 +141,15 @@ protected:
     void Update() override;
 
 private:
+    /// The clock's colour as the scene gives it, restored while the limit is still far.
+    std::optional<engine::Color> m_clockColour;
     /// Settles a running count-up, then starts one from Stars to `target`.
     void StartCountUp(std::int64_t target);
     /// Stars as they will be once a running count-up has ended.
     std::int32_t SettledStars() const;
     void AdvanceClock(float dt);
+    /// The clock turns red from `kClockWarning` before the level's time limit on.
+    void TintClock();
     void AdvanceCountUp(float dt);
     void SetCounterPulse(engine::GameObject* counter, bool play);
     void ShowRequirements();

@@ -47,7 +47,7 @@ TEST_F(LevelSelectionTest, AFreshRecordShowsLevelOneOpenWithNothingDone) {
     EXPECT_EQ(Title(), "Level 1");
     EXPECT_TRUE(CanStart());
     EXPECT_FALSE(Shown("Canvas/Select/Locked"));
-    EXPECT_EQ(LabelOf("Canvas/Panel/TimeRow/Timer"), "00:00.00");
+    EXPECT_EQ(LabelOf("Canvas/Panel/TimeRow/Timer"), "--:--");
     EXPECT_EQ(LabelOf("Canvas/Panel/TimeRow/TimeNeed"), "00:40.00");
     EXPECT_EQ(SpriteOf("Canvas/Panel/TimeRow/TimerCheck"), kCross);
     EXPECT_EQ(LabelOf("Canvas/Panel/FlipBox/FlipHave"), "0");

@@ -3,6 +3,7 @@
 #include "RunWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/menus/LevelTables.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/riding/Motorcycle_Controller.h"
@@ -10,6 +11,7 @@
 #include "game/run/RunClock.h"
 #include "game/run/SceneLoad.h"
 #include "game/state/DataStore.h"
+#include "game/state/TimeSpan.h"
 
 #include <chrono>
 #include <vector>
@@ -145,6 +147,24 @@ TEST_F(GameManageTest, RunPastAnHourShowsMinutesWithinTheHourAndKeepsTheFullCloc
     EXPECT_EQ(LabelOf("HUD/ClockBox/Clock").substr(0, 5), "01:00");
     EXPECT_GT(GameManage::timePlaying, game::TimeSpan(3660s));
     EXPECT_LT(GameManage::timePlaying, game::TimeSpan(3661s));
+}
+
+TEST_F(GameManageTest, ClockTurnsRedInTheLastFiveSecondsOfTheLimitAndTheDetailsPanelKeepsTheRidersTime) {
+    StartGame();
+    const game::TimeSpan limit = game::LevelTables::TimeNeedLevel[0];
+    Resume(1, game::FormatTimeSpan(limit - 6500ms), 0);
+    LoadLevel(1);
+    const auto* clock = Ui("HUD/ClockBox/Clock").GetComponent<engine::ui::Text>();
+    const engine::Color calm = clock->color;
+    UntilGameStart(Now());
+    Seconds(1.0);
+    EXPECT_EQ(clock->color, calm) << LabelOf("HUD/ClockBox/Clock");
+    Seconds(1.0);
+    EXPECT_GT(clock->color.r, 0.9f);
+    EXPECT_LT(clock->color.g, 0.4f);
+    EXPECT_EQ(LabelOf("LevelDetailsPanel/Card/TimeRow/Value/RunTime"), LabelOf("HUD/ClockBox/Clock"));
+    Seconds(6.0);
+    EXPECT_LT(clock->color.g, 0.4f) << "past the limit the clock stays red";
 }
 
 TEST_F(GameManageTest, LevelOutsideTheTablesIsClampedWithALogLine) {
