@@ -65,7 +65,7 @@ def home(debug=False):
         click_source(),
         obj("Shade", rect((0, 0), (0.62, 1)), image([0.02, 0.03, 0.06, 0.0], sprite="white",
                                                     raycastTarget=False)),
-        obj("Title", at(0, 1, (110, -80), (1100, 180), pivot=(0, 1)),
+        obj("Title", at(0, 1, (110, -80), (1100, 200), pivot=(0, 1)),
             text("STUNTLINE", 160, align="MiddleLeft", color=ACCENT, bold=True, shadow=True,
                  shadowOffset=[5, -7])),
         obj("Subtitle", at(0, 1, (118, -262), (1100, 70), pivot=(0, 1)),
