@@ -1,6 +1,7 @@
 #include "game/run/LevelManager.h"
 
 #include "RunWorld.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 
@@ -37,15 +38,16 @@ protected:
             }
             if (t.switched < 0.0 && ActiveBuildIndex() != from) {
                 t.switched = now;
-                t.coverAlphaAtSwitch = Cover().color.a;
+                t.coverAlphaAtSwitch = Cover().alpha;
             }
         }
         t.ended = engine->time().unscaledTime() - start;
         EXPECT_FALSE(manager.Loader->activeSelf());
         return t;
     }
-    engine::ui::Image& Cover() {
-        return *LevelManager::Instanse->LoaderCavvas->FindChild("Cover")->GetComponent<engine::ui::Image>();
+    /// The cover's fade: its group's alpha, which its backdrop, title and spinner share.
+    engine::ui::CanvasGroup& Cover() {
+        return *LevelManager::Instanse->LoaderCavvas->FindChild("Cover")->GetComponent<engine::ui::CanvasGroup>();
     }
 };
 
@@ -79,7 +81,7 @@ TEST_F(LevelManagerTest, WithThePanelUpATransitionTakesAtLeastThreePointThreeSec
     EXPECT_LT(quick.ended, 1.3 + kSlack);
     Seconds(1.0);
     EXPECT_FALSE(LevelManager::Instanse->LoaderCavvas->activeSelf()) << "the faded-out canvas goes away";
-    EXPECT_LT(Cover().color.a, 0.01f);
+    EXPECT_LT(Cover().alpha, 0.01f);
 }
 
 TEST_F(LevelManagerTest, TransitionStartedWhileTheGameIsFrozenStillCompletes) {
