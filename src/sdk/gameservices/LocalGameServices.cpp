@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "sdk/gameservices/LocalServiceScreens.h"
 
 #include <chrono>
 #include <utility>
@@ -44,6 +45,9 @@ void LocalGameServices::SubmitAchievement(const std::string& achievementId, Subm
     }
     const auto added = m_records ? m_records->AddUnlock(achievementId, m_clock())
                                  : engine::PreferenceRecords::Added::Failed;
+    if (added == engine::PreferenceRecords::Added::Yes) {
+        ToastUnlock(achievementId);
+    }
     Answer(done, added == engine::PreferenceRecords::Added::Yes            ? ResultCode::Success
                  : added == engine::PreferenceRecords::Added::AlreadyThere ? ResultCode::AchievementAlreadySubmitted
                                                                            : ResultCode::AchievementSubmitFailed);
@@ -76,6 +80,18 @@ void LocalGameServices::Open(const std::string& prefab) {
                           : nullptr;
     if (!m_openScreen) {
         engine::Log::Error("game services: the screen " + prefab + " cannot be shown");
+    }
+}
+
+void LocalGameServices::ToastUnlock(const std::string& achievementId) {
+    if (!m_toast) {
+        engine::PrefabRef prefab = m_engine.prefabs().Load(m_screens.unlockToast);
+        engine::GameObject* toast =
+            prefab ? m_engine.Instantiate(prefab, engine::Vector3(0.0f), engine::Quaternion(1, 0, 0, 0)) : nullptr;
+        m_toast = toast ? toast->GetComponent<UnlockToast>() : nullptr;
+    }
+    if (m_toast) {
+        m_toast->Enqueue(achievementId);
     }
 }
 

@@ -51,6 +51,19 @@ TEST_F(ServiceScreensTest, HomeOpensBothScreensFromItsButtonsAndEachClosesBackTo
     EXPECT_FALSE(Shown("LeaderboardScreen"));
 }
 
+TEST_F(ServiceScreensTest, EachUnlockShowsAShortToastInTurnThatLeavesTheButtonsWorking) {
+    LoadScene(kHome);
+    Step(2);
+    ASSERT_TRUE(Shown("AchievementToast"));
+    EXPECT_EQ(Label("AchievementToast/Pill/Label"), "Achievement unlocked: Welcome");
+    Click("AchievementsBt");
+    EXPECT_TRUE(Shown("AchievementsScreen")) << "the toast takes no touches";
+    Simulate(2.6);
+    EXPECT_EQ(Label("AchievementToast/Pill/Label"), "Achievement unlocked: Robin");
+    Simulate(2.6);
+    EXPECT_FALSE(Shown("AchievementToast"));
+}
+
 TEST_F(ServiceScreensTest, TheLeaderboardListsTotalsBestFirstAndMarksTheCurrentOne) {
     LoadScene(kHome);
     Step(2);
