@@ -125,8 +125,9 @@ def toast():
         obj("Pill", at(0.5, 1, (0, -40), (900, 110), pivot=(0.5, 1)),
             image(PANEL, radius=55, shadow=20, raycastTarget=False), children=[
                 obj("Star", at(0, 0.5, (30, 0), (80, 90), pivot=(0, 0.5)), text("★", 64, color=GOLD)),
-                obj("Label", rect((0, 0), (1, 1), (60, 0), (-160, 0)),
-                    text("Achievement unlocked", 42, bold=True, shadow=True, wrap=False)),
+                obj("Label", rect((0, 0), (1, 1), (50, 0), (-190, 0)),
+                    text("Achievement unlocked", 42, bold=True, shadow=True, wrap=False, bestFit=True,
+                         minSize=24, maxSize=42)),
             ]),
     ])
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "sdk/gameservices/LocalServiceScreens.h"
 
+#include <cctype>
 #include <chrono>
 #include <utility>
 
@@ -14,6 +15,19 @@ namespace {
 std::int64_t SystemSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// "MasterBiker" reads "Master Biker" on the toast, as on the achievements screen.
+std::string SpacedTitle(const std::string& id) {
+    std::string title;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(id[i])) &&
+            std::islower(static_cast<unsigned char>(id[i - 1]))) {
+            title += ' ';
+        }
+        title += id[i];
+    }
+    return title;
 }
 
 void Answer(const SubmitDone& done, ResultCode code) {
@@ -91,7 +105,7 @@ void LocalGameServices::ToastUnlock(const std::string& achievementId) {
         m_toast = toast ? toast->GetComponent<UnlockToast>() : nullptr;
     }
     if (m_toast) {
-        m_toast->Enqueue(achievementId);
+        m_toast->Enqueue(SpacedTitle(achievementId));
     }
 }
 
