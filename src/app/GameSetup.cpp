@@ -13,11 +13,13 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/menus/MenusComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
 #include "game/services/GameServiceComponents.h"
+#include "game/services/TestNotifications.h"
 #include "game/state/DataStore.h"
 #include "sdk/gameservices/LocalGameServices.h"
 #include "sdk/gameservices/LocalServiceScreens.h"
@@ -47,6 +49,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterMenusComponents(registry);
     game::RegisterGameServiceComponents(registry);
     sdk::gameservices::RegisterLocalGameServicesComponents(registry);
+    game::RegisterRewardsComponents(registry);
+    game::RegisterNotificationComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {

@@ -17,6 +17,7 @@
 #include "game/run/RideVehicle.h"
 #include "game/run/RunClock.h"
 #include "game/run/SceneLoad.h"
+#include "game/run/TutorialZones.h"
 #include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
@@ -87,8 +88,7 @@ void BodyTrigger::OnTriggerEnter(engine::Collider& other) {
             rock->WakeUp();
         }
     }
-    // Tutorial zones ("AccelerateTrigger", ...) act only with a Tutorial on the "Canvas" object; the level
-    // scenes have none, so they are ignored here.
+    FireTutorialZone(engine(), entered);
     if (entered.CompareTag("Finish") && !Motorcycle_Controller::crash) {
         JudgeRun();
     }
