@@ -51,6 +51,19 @@ TEST_F(ServiceScreensTest, HomeOpensBothScreensFromItsButtonsAndEachClosesBackTo
     EXPECT_FALSE(Shown("LeaderboardScreen"));
 }
 
+TEST_F(ServiceScreensTest, TheGameServiceSurvivesSceneLoadsAndHomesCopyRemovesItself) {
+    LoadScene(kHome);
+    Step(2);
+    game::GameService* first = game::GameService::Instance.get();
+    ASSERT_NE(first, nullptr);
+    LoadScene(16);
+    Step(2);
+    LoadScene(kHome);
+    Step(2);
+    EXPECT_EQ(engine->FindObjectsOfType<game::GameService>().size(), 1u);
+    EXPECT_EQ(game::GameService::Instance.get(), first);
+}
+
 TEST_F(ServiceScreensTest, EachUnlockShowsAShortToastInTurnThatLeavesTheButtonsWorking) {
     LoadScene(kHome);
     Step(2);
