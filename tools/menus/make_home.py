@@ -158,7 +158,8 @@ def unlock():
             text("Collect stars in the levels to unlock faster rides.", 38, color=MUTED)),
     ] + cards)
     objects = [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
-        landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"}] + store_objects()
+        landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"},
+                          {"prefab": "prefabs/services/ads_manager.json"}] + store_objects()
     return {"format": 1, "name": "Unlock", "objects": objects}
 
 
