@@ -18,8 +18,11 @@
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
+#include "game/services/GameServiceComponents.h"
 #include "game/services/TestNotifications.h"
 #include "game/state/DataStore.h"
+#include "sdk/gameservices/LocalGameServices.h"
+#include "sdk/gameservices/LocalServiceScreens.h"
 
 #include <cstdlib>
 
@@ -44,6 +47,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
+    game::RegisterGameServiceComponents(registry);
+    sdk::gameservices::RegisterLocalGameServicesComponents(registry);
     game::RegisterRewardsComponents(registry);
     game::RegisterNotificationComponents(registry);
 }
@@ -54,6 +59,9 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
+    // The desktop's game services keep their records beside the preferences, in the same database file.
+    engine.AddSubsystem<sdk::gameservices::LocalGameServices>(
+        engine, engine.application().persistentDataPath() / "preferences.sqlite");
     // The interface routes touches before any component runs and builds its draw list before the renderer.
     auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
     std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::Create(*window) : nullptr;

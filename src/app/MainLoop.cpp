@@ -25,6 +25,9 @@ namespace {
 constexpr float kDesktopTilt = 0.3f;
 /// Seconds a replay goes on after its last recorded step, waiting for the run's outcome.
 constexpr double kReplayGrace = 8.0;
+/// seconds of unscaled time a replayed run may take to start (a countdown takes 3-4 s); a level whose run
+/// never starts (for instance before the tutorial is done) must not hold the replay for ever.
+constexpr double kReplayStartLimit = 30.0;
 
 void ApplyDesktopTilt(engine::Input& input) {
     const float x = (input.GetKey(engine::Key::E) ? kDesktopTilt : 0.0f) - (input.GetKey(engine::Key::Q) ? kDesktopTilt : 0.0f);
@@ -144,6 +147,13 @@ int RunGame(const Options& options, LoopObserver* observer) {
             last = now;
         }
         engine.Tick(dt);
+        if (auto* player = engine.GetSubsystem<RecordingPlayer>();
+            player && !player->started() && engine.time().unscaledTime() > kReplayStartLimit) {
+            engine::Log::Error("the replayed run did not start within " +
+                               std::to_string(static_cast<int>(kReplayStartLimit)) +
+                               " s; is the tutorial done in this data folder?");
+            break;
+        }
         if (auto* player = engine.GetSubsystem<RecordingPlayer>(); player && player->finished()) {
             // A run whose controls ran out ends within a few seconds: a crash panel or the finish shows.
             replayOverAt = replayOverAt < 0.0 ? engine.time().unscaledTime() : replayOverAt;
@@ -172,9 +182,12 @@ int RunGame(const Options& options, LoopObserver* observer) {
     if (recorder && !recorder->recording().Save(*options.record)) {
         engine::Log::Error("the recording could not be written to " + options.record->string());
     }
+    const auto* replayer = engine.GetSubsystem<RecordingPlayer>();
     const bool unfinishedReplay = recording && engine.GetSubsystem<RunOutcome>()->outcome().empty();
     if (unfinishedReplay) {
-        std::cout << "no outcome: the run had not ended" << std::endl;
+        std::cout << (replayer && !replayer->started() ? "no outcome: the run never started"
+                                                       : "no outcome: the run had not ended")
+                  << std::endl;
     }
     engine.Shutdown();
     return unfinishedReplay ? 1 : 0;

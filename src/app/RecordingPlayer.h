@@ -20,6 +20,8 @@ public:
     void FixedStep(float fixedDeltaTime) override;
     /// All steps have been played.
     bool finished() const { return m_finished; }
+    /// The run has started, so the steps are being played.
+    bool started() const { return m_started; }
 
 private:
     engine::Engine& m_engine;

@@ -51,6 +51,11 @@ def add_daily_rewards(ui, canvas, debug):
     canvas["children"].append(obj("Notifications", {"type": "TestNotifications"}))
 
 
+def game_service_objects():
+    """The game-services glue; the first one survives scene loads and later copies remove themselves."""
+    return [obj("GameService", {"type": "GameService"}, tag="GameService")]
+
+
 def home(debug=False):
     ui = Ui("Canvas/Click")
     # The unlock panel's scene goes by build index; SceneLink sits on its button.
@@ -101,7 +106,7 @@ def home(debug=False):
         music(),
         canvas,
         {"prefab": "prefabs/ui/loading_screen.json"},
-    ] + store_objects()
+    ] + store_objects() + game_service_objects()
     return {"format": 1, "name": "Home", "objects": objects}
 
 

@@ -15,9 +15,13 @@ namespace hazards_test {
 namespace {
 
 void ClearRunState(const std::filesystem::path& dataDir) {
-    // A player past the tutorial, whose levels run the countdown.
+    // A player past the tutorial, whose levels run the countdown, and who owns every vehicle (an unowned
+    // one would be ridden as the main bike).
     game::SaveData record;
     record.isTutorialComplete = true;
+    record.isVespaUnLock = true;
+    record.isGhostRiderUnlock = true;
+    record.isBatmanUnlock = true;
     game::SaveStore(dataDir / "Models.bin").Save(record);
     game::DataStore::saveData = record;
     game::GameManage::Stars = 0;

@@ -15,14 +15,20 @@ namespace {
 using game::Motorcycle_Controller;
 
 struct Pit {
+    const char* name;
     int level;
     /// Metres: the near lip's x, the far side's x, the floor's height.
     float lip, far, floor;
 };
 
 // As tools/make-levels lays the courses out.
-constexpr Pit kPits[] = {{1, 148.0f, 156.5f, -1.6f}, {2, 208.0f, 217.5f, -1.8f}, {3, 289.0f, 304.0f, -2.5f}};
+constexpr Pit kPits[] = {{"Level1SpikePit", 1, 148.0f, 156.5f, -1.6f},
+                         {"Level1Pond", 1, 262.6f, 277.3f, -3.0f},
+                         {"Level2SpikePit", 2, 208.0f, 217.5f, -1.8f},
+                         {"Level3SpikeChasm", 3, 289.0f, 304.0f, -2.5f}};
 const char* const kVehicles[] = {"main bike", "Vespa", "GhostRider", "BatMan"};
+// The root names of the vehicle templates, by vehicle number.
+const char* const kTemplates[] = {"Bike", "Vespa", "GhostRider", "BatMan"};
 
 class PitTrapTest : public hazards_test::HazardScene, public testing::WithParamInterface<Pit> {
 protected:
@@ -41,6 +47,7 @@ TEST_P(PitTrapTest, AVehicleDroppingInWheelsFirstEndsTheRun) {
         RestartGame();
         StartLevel(pit.level, vehicle);
         ASSERT_TRUE(WaitForGo());
+        ASSERT_EQ(Rider()->name().rfind(kTemplates[vehicle], 0), 0u) << "rides " << Rider()->name();
         // Level over the middle of the pit, a little above its lip.
         PlaceVehicle((pit.lip + pit.far) / 2.0f, SurfaceBelow(pit.lip - 0.5f) + 0.5f);
         ExpectTheRunEnds("dropped in");
@@ -54,6 +61,7 @@ TEST_P(PitTrapTest, AVehicleBrakedToTheLipThatRollsInEndsTheRun) {
         RestartGame();
         StartLevel(pit.level, vehicle);
         ASSERT_TRUE(WaitForGo());
+        ASSERT_EQ(Rider()->name().rfind(kTemplates[vehicle], 0), 0u) << "rides " << Rider()->name();
         // Standing on the approach just before the lip, along its slope, held on the brake.
         const float rearX = pit.lip - 2.6f;
         const float frontX = pit.lip - 1.2f;
@@ -75,6 +83,6 @@ TEST_P(PitTrapTest, AVehicleBrakedToTheLipThatRollsInEndsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLevel, PitTrapTest, testing::ValuesIn(kPits),
-                         [](const testing::TestParamInfo<Pit>& p) { return "Level" + std::to_string(p.param.level); });
+                         [](const testing::TestParamInfo<Pit>& p) { return std::string(p.param.name); });
 
 }

@@ -94,7 +94,7 @@ TEST_F(PropEdgeCasesTest, ABikePadIgnoresTheRiderAndARiderPadIgnoresTheBike) {
     EXPECT_NEAR(glm::length(VelocityOf(chassis)), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::length(ComponentOf<engine::Rigidbody>("Ball").velocity()), 0.0f, 1e-3f);
 
-    // The rider's body pushes the list, all but its last element: the ball, listed twice, once.
+    // The rider's body pushes the list: the ball, once.
     riderPad.OnTriggerEnter(RiderBody());
     Step(1);
     EXPECT_NEAR(ComponentOf<engine::Rigidbody>("Ball").velocity().x, 900.0f * 0.02f / 3.0f, 0.3f);
@@ -139,7 +139,7 @@ TEST_F(PropEdgeCasesTest, ACameraZoneEnteredTwiceRemembersTheChangedValueSoLeavi
 
 TEST_F(PropEdgeCasesTest, StopGameHoldsTheTimeScaleOverThePauseButton) {
     StartShowcase(false);
-    auto& stop = *Object("Sandbox").AddComponent<game::StopGame>();
+    auto& stop = ComponentOf<game::StopGame>("Sandbox");
     auto& flow = ComponentOf<game::SceneLoad>("Canvas");
     Step(2);
     const double before = engine->time().time();

@@ -36,10 +36,10 @@ protected:
     /// Boards, waits for the launch button and presses it; returns once steering is on.
     void Launch() {
         Board();
-        ASSERT_TRUE(SimulateUntil(2.5, [&] { return Shown("ShipCanvas/StartFlyBt"); }));
+        ASSERT_TRUE(SimulateUntil(2.5, [&] { return Shown("Spaceship/ShipCanvas/StartFlyBt"); }));
         // Laid out at the end of the frame it was shown in.
         Step(1);
-        Click("ShipCanvas/StartFlyBt");
+        Click("Spaceship/ShipCanvas/StartFlyBt");
         ASSERT_TRUE(SimulateUntil(2.5, [&] { return Ship().isShipControl; }));
         Step(1);
     }
@@ -52,27 +52,27 @@ TEST_F(ShipSegmentTest, BoardingHidesTheBikeSegmentAndShowsTheLaunchButtonTwoSec
     EXPECT_FALSE(Shown("RideControls"));
     EXPECT_FALSE(Shown("HighDeck"));
     EXPECT_TRUE(Chassis().isKinematic) << "the vehicle rides in the ship";
-    EXPECT_FALSE(Shown("ShipCanvas/StartFlyBt"));
+    EXPECT_FALSE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
     Simulate(1.9);
-    EXPECT_FALSE(Shown("ShipCanvas/StartFlyBt"));
+    EXPECT_FALSE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
     Simulate(0.2);
-    ASSERT_TRUE(Shown("ShipCanvas/StartFlyBt"));
+    ASSERT_TRUE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
 
     // Boarding again while the button shows starts no second wait.
     Ship().OnTriggerEnter(*engine->FindWithTag("MainBody")->GetComponent<engine::Collider>());
-    Object("ShipCanvas/StartFlyBt").SetActive(false);
+    Object("Spaceship/ShipCanvas/StartFlyBt").SetActive(false);
     Simulate(2.5);
-    EXPECT_FALSE(Shown("ShipCanvas/StartFlyBt"));
+    EXPECT_FALSE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
 }
 
 TEST_F(ShipSegmentTest, TheLaunchLiftsTheShipHandsTheCameraToItsTargetAndThenGivesSteering) {
     StartShowcase();
     Board();
-    ASSERT_TRUE(SimulateUntil(2.5, [&] { return Shown("ShipCanvas/StartFlyBt"); }));
+    ASSERT_TRUE(SimulateUntil(2.5, [&] { return Shown("Spaceship/ShipCanvas/StartFlyBt"); }));
     Step(1);
     const float chassisOverShip = Chassis().transform().position().y - ShipAt().y;
-    Click("ShipCanvas/StartFlyBt");
-    EXPECT_FALSE(Shown("ShipCanvas/StartFlyBt"));
+    Click("Spaceship/ShipCanvas/StartFlyBt");
+    EXPECT_FALSE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
     auto& follow = ComponentOf<game::SmoothFollow>("Main Camera");
     EXPECT_EQ(follow.target.get(), &Object("Spaceship/Target"));
     EXPECT_FLOAT_EQ(follow.heightDamping, 14.0f);
@@ -82,7 +82,7 @@ TEST_F(ShipSegmentTest, TheLaunchLiftsTheShipHandsTheCameraToItsTargetAndThenGiv
     EXPECT_TRUE(Shown("Spaceship/FlameR"));
     EXPECT_FALSE(Ship().isShipControl);
     ASSERT_TRUE(SimulateUntil(2.2, [&] { return Ship().isShipControl; }));
-    EXPECT_TRUE(Shown("ShipCanvas/FlyControls"));
+    EXPECT_TRUE(Shown("Spaceship/ShipCanvas/FlyControls"));
     EXPECT_NEAR(ShipAt().x, 336.0f, 0.15f);
     EXPECT_NEAR(ShipAt().y, 14.0f, 0.01f);
     EXPECT_NEAR(Chassis().transform().position().y - ShipAt().y, chassisOverShip, 0.02f) << "the vehicle came along";
@@ -192,7 +192,7 @@ TEST(ShipFlightTest, TheShipCoversTheSameDistanceAt30And60And144FramesPerSecond)
                 SimulateUntil(10.0, [&] { return player->parent() != nullptr; });
                 SetKey(engine::Key::UpArrow, false);
                 Simulate(2.2);
-                Click("ShipCanvas/StartFlyBt");
+                Click("Spaceship/ShipCanvas/StartFlyBt");
                 auto& ship = ComponentOf<ShipControl>("Spaceship");
                 SimulateUntil(2.5, [&] { return ship.isShipControl; });
                 const float x0 = Object("Spaceship").transform().position().x;

@@ -170,4 +170,13 @@ TEST(LevelReplayTest, ARecordingCutShortEndsInTheCrashOrFailureItLeadsTo) {
     }
 }
 
+TEST(LevelReplayTest, OnANewPlayersFolderTheReplayEndsSayingTheRunNeverStarted) {
+    // Before the tutorial is done a level's run does not start; the replay must say so and stop, not wait.
+    const testing_support::TempDir empty;
+    const ProcessRun run = Stuntline("--headless --data-dir " + Quote(empty.path()) + " --scene 1 --play-recording " +
+                                     Quote(RecordingOf(1)));
+    EXPECT_EQ(run.out, "no outcome: the run never started\n");
+    EXPECT_NE(run.status, 0);
+}
+
 } // namespace

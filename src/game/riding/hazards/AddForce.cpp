@@ -17,10 +17,9 @@ void AddForce::Describe(engine::TypeBuilder<AddForce>& type) {
 void AddForce::OnTriggerEnter(engine::Collider& other) {
     using namespace hazards;
     if (EnteredBy(other, "MainBody") && !isBike) {
-        // The last element is left out, as the pads were laid out for.
-        for (std::size_t i = 0; i + 1 < obj.size(); ++i) {
-            auto* body = obj[i] ? obj[i]->GetComponent<engine::Rigidbody>() : nullptr;
-            if (body) {
+        // Every listed object is pushed, the last one too: a designer lists what should move.
+        for (const auto& element : obj) {
+            if (auto* body = element ? element->GetComponent<engine::Rigidbody>() : nullptr) {
                 body->AddForce({x, y, z}, engine::ForceMode::Force);
             }
         }

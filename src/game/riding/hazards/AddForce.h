@@ -15,7 +15,7 @@ public:
 
     /// Newtons, or metres per second when `IsForce` and `isBike`.
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    /// Pushed when the rider's body enters and `isBike` is false; every element but the last.
+    /// Pushed when the rider's body enters and `isBike` is false; empty elements are skipped.
     std::vector<engine::Ref<engine::GameObject>> obj;
     bool isBike = false;
     bool IsForce = false;
