@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 namespace game::rewards {
@@ -123,6 +124,41 @@ TEST(CloudClockQuery, NoServiceConfigured) {
     ClockRun run = Ask({});
     EXPECT_FALSE(run.succeeded);
     EXPECT_FALSE(run.error.empty());
+}
+
+} // namespace
+} // namespace game::rewards
+
+namespace game::rewards {
+namespace {
+
+// A time service over HTTPS with a certificate nobody vouches for: the request must fail verification.
+TEST(CloudClockQuery, AnUntrustedCertificateIsRefused) {
+    std::string dir = ::testing::TempDir();
+    std::string key = dir + "/clock-key.pem";
+    std::string cert = dir + "/clock-cert.pem";
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + key + " -out " + cert +
+                       " -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null";
+    if (std::system(make.c_str()) != 0) {
+        GTEST_SKIP() << "openssl could not make a certificate";
+    }
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    server.Get("/clock", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"currentDateTime":"2026-12-25T06:00:00Z"})", "application/json");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine::LogCapture log;
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/clock";
+    ClockRun run = Ask({{"self-signed", url, kFormat}});
+    server.stop();
+    thread.join();
+    EXPECT_FALSE(run.succeeded);
+    EXPECT_TRUE(log.Contains("Error Loading Cloud Clock " + url + ". Retrying connection 3"));
+    EXPECT_NE(run.error.find("certificate"), std::string::npos) << run.error;
 }
 
 } // namespace
