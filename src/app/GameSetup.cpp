@@ -15,6 +15,7 @@
 #include "game/menus/MenusComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
+#include "game/rewards/WheelComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
 #include "game/services/AdsComponents.h"
@@ -48,6 +49,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
     game::RegisterAdsComponents(registry);
+    game::RegisterWheelComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
