@@ -246,9 +246,10 @@ def unlock():
                       obj("NextSprite", rect((0.62, 0), (1, 1)), text("▶", 60, shadow=True)),
                   ]),
     ] + cards + wheel(ui))
-    objects = [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
+    # The store first: the wheel reads the totals when it is created.
+    objects = store_objects() + [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
         landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"},
-                          {"prefab": "prefabs/services/ads_manager.json"}] + store_objects()
+                          {"prefab": "prefabs/services/ads_manager.json"}]
     return {"format": 1, "name": "Unlock", "objects": objects}
 
 
