@@ -7,11 +7,13 @@
 #include "game/services/GameService.h"
 #include "game/services/GameServiceComponents.h"
 #include "sdk/gameservices/FakeGameServices.h"
+#include "sdk/gameservices/LocalGameServices.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +60,27 @@ int main() {
         signedOut = MedianFrameNs(engine);
     }
     std::filesystem::remove_all(dir);
+
+    // The desktop service keeps each unlock in the database at once: the first frame of a fresh install pays
+    // for up to a dozen of them.
+    std::vector<double> unlockMs;
+    {
+        engine::EngineConfig config;
+        config.dataDir = dir;
+        config.headless = true;
+        engine::Engine engine(config);
+        sdk::gameservices::LocalGameServices local(engine, dir / "preferences.sqlite",
+                                                   {"", "", "none.json"});
+        for (int i = 0; i < 200; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            local.SubmitAchievement("Bench" + std::to_string(i), nullptr);
+            unlockMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::filesystem::remove_all(dir);
+    std::sort(unlockMs.begin(), unlockMs.end());
+    std::printf("local_unlock_record_ms: %.3f ms\n", unlockMs[unlockMs.size() / 2]);
     std::printf("gameservice_frame_signed_in_ns: %.0f ns\n", signedIn);
     std::printf("gameservice_frame_signed_out_ns: %.0f ns\n", signedOut);
     std::printf("gameservice_rules_per_frame_ns: %.0f ns\n", std::max(0.0, signedIn - signedOut));
