@@ -44,16 +44,16 @@ def landscape(seed, ground_color=(0.47, 0.6, 0.32, 1)):
     return objs
 
 
+def game_service_objects():
+    """The game-services glue; the first one survives scene loads and later copies remove themselves."""
+    return [obj("GameService", {"type": "GameService"}, tag="GameService")]
+
+
 def add_daily_rewards(ui, canvas, debug):
     """The daily-reward button and panel; the panel last, so it covers the screen when open."""
     canvas["children"].append(daily_rewards_ui.daily_button(ui))
     canvas["children"].append(daily_rewards_ui.daily_rewards(ui, debug))
     canvas["children"].append(obj("Notifications", {"type": "TestNotifications"}))
-
-
-def game_service_objects():
-    """The game-services glue; the first one survives scene loads and later copies remove themselves."""
-    return [obj("GameService", {"type": "GameService"}, tag="GameService")]
 
 
 def home(debug=False):
@@ -159,7 +159,8 @@ def unlock():
             text("Collect stars in the levels to unlock faster rides.", 38, color=MUTED)),
     ] + cards)
     objects = [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
-        landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"}] + store_objects()
+        landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"},
+                          {"prefab": "prefabs/services/ads_manager.json"}] + store_objects()
     return {"format": 1, "name": "Unlock", "objects": objects}
 
 
