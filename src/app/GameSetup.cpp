@@ -16,6 +16,7 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
+#include "game/rewards/WheelComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
 #include "game/services/AdsComponents.h"
@@ -57,6 +58,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterRewardsComponents(registry);
     game::RegisterNotificationComponents(registry);
     game::RegisterAdsComponents(registry);
+    game::RegisterWheelComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
