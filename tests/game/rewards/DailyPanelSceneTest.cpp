@@ -91,6 +91,9 @@ TEST_F(DailyPanelTest, FirstUseClaimsDayOneThroughTheRealButtons) {
     EXPECT_EQ(TextOf(window + "/Hearts/TotalHeart"), std::to_string(heartsBefore + 1));
     EXPECT_EQ(prefs().GetInt(prefs::kLastReward, 0), 1);
     EXPECT_TRUE(log.Contains("ID 0 Reward [1 Hearts] Claimed!"));
+    Rewards().ClaimPrize();
+    EXPECT_TRUE(log.Contains("Error! The player is trying to claim the same reward twice.", engine::LogLevel::Error));
+    EXPECT_EQ(DataStore::saveData.TotalHeart, heartsBefore + 1) << "a second claim pays nothing";
 
     Click("CloseRewardBt");
     EXPECT_FALSE(Shown("Canvas/DailyRewards/Panel")) << "keepOpen is off in the home scene";
