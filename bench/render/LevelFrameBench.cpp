@@ -5,7 +5,8 @@
 //   default_quality_level, level_frame_cpu_ms_default               what the game picks on this machine
 //   capped_cpu_percent                                              at the default level, at the frame cap
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
-//   headless_instructions_per_step                                  user-space instructions per physics step
+//   headless_instructions_per_step                                  user-space instructions per physics step,
+//                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
 //   level_frame_bench [--repeat R] [--frames N] [--levels 0,3,7|none] [--default-only] [--screenshot-dir DIR]
 
@@ -146,6 +147,7 @@ public:
         } else if (m_levelFrames > kWarmupFrames) {
             if (const engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>()) {
                 m_drawCalls.push_back(renderer->stats().drawCalls);
+                m_triangles = renderer->stats().triangles;
             }
             Take(engine);
             // A slow level may reach the run's end first; the frames measured until then count.
@@ -172,6 +174,7 @@ public:
         std::vector<int> calls = m_drawCalls;
         std::nth_element(calls.begin(), calls.begin() + static_cast<long>(calls.size() / 2), calls.end());
         std::printf("draw_calls %d\n", calls.empty() ? 0 : calls[calls.size() / 2]);
+        std::printf("triangles %d\n", m_triangles);
         std::printf("rss %.1f\n", PeakRssMiB());
         if (m_instructionsPerStep > 0) {
             std::printf("instructions_per_step %.0f\n", m_instructionsPerStep);
@@ -212,6 +215,7 @@ private:
     long long m_instructionsStart = -1;
     double m_cpuMs = 0.0, m_wallMs = 0.0, m_instructionsPerStep = 0.0;
     std::vector<int> m_drawCalls;
+    int m_triangles = 0;
 };
 
 int RunChild(const ChildRun& run) {
@@ -383,6 +387,8 @@ int main(int argc, char** argv) {
     if (isChild) {
         return RunChild(child);
     }
+    // Each figure as soon as it is known: a full run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // No sound card here: OpenAL's null device instead of a failed search for one.
     setenv("ALSOFT_DRIVERS", "null", 0);
     const std::string frames = std::to_string(child.frames);
@@ -397,6 +403,7 @@ int main(int argc, char** argv) {
         Print(("level_frame_cpu_ms_q" + n).c_str(), f, "cpu_ms", "ms");
         Print(("level_frame_wall_ms_q" + n).c_str(), f, "wall_ms", "ms");
         Print(("draw_calls_q" + n).c_str(), f, "draw_calls", "calls", "%.0f");
+        Print(("triangles_q" + n).c_str(), f, "triangles", "triangles", "%.0f");
     }
     std::vector<std::string> byDefault = {"--frames", frames};
     if (!screenshotDir.empty()) {

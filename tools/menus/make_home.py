@@ -1,6 +1,7 @@
 """assets/scenes/home.json (build index 19) and assets/scenes/unlock.json (the vehicle-unlock panel)."""
 import json, os, random
 from menu_ui import *
+import daily_rewards_ui
 
 SCENES = os.path.join(os.environ.get("STUNTLINE_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")), "assets", "scenes")
 
@@ -43,7 +44,18 @@ def landscape(seed, ground_color=(0.47, 0.6, 0.32, 1)):
     return objs
 
 
-def home():
+def game_service_objects():
+    """The game-services glue; the first one survives scene loads and later copies remove themselves."""
+    return [obj("GameService", {"type": "GameService"}, tag="GameService")]
+
+
+def add_daily_rewards(ui, canvas, debug):
+    """The daily-reward button and panel; the panel last, so it covers the screen when open."""
+    canvas["children"].append(daily_rewards_ui.daily_button(ui))
+    canvas["children"].append(daily_rewards_ui.daily_rewards(ui, debug))
+
+
+def home(debug=False):
     ui = Ui("Canvas/Click")
     # The unlock panel's scene goes by build index; SceneLink sits on its button.
     unlock_bt = ui.button("UnlockBt", at(0, 0, (770, 110), (300, 140), pivot=(0, 0)), BTN, "UNLOCKS",
@@ -75,6 +87,7 @@ def home():
                       obj("BarR", rect((0.62, 0.28), (0.74, 0.48)), image(TEXT, radius=4, raycastTarget=False)),
                   ]),
     ])
+    add_daily_rewards(ui, canvas, debug)
     objects = [
         camera("Main Camera", (0.6, 2.1, -7.2), (3, -4, 0), fov=50),
         sun((24, -50, 0), 1.2, (1, 0.86, 0.7)),
@@ -92,7 +105,7 @@ def home():
         music(),
         canvas,
         {"prefab": "prefabs/ui/loading_screen.json"},
-    ] + store_objects()
+    ] + store_objects() + game_service_objects()
     return {"format": 1, "name": "Home", "objects": objects}
 
 
@@ -254,5 +267,10 @@ def unlock():
 
 
 save("home.json", home())
+# The test build of home: the daily panel with its test buttons.
+daily_rewards_ui.save_day_entry(os.path.join(SCENES, ".."))
+with open(os.path.join(SCENES, "..", "..", "tests", "data", "scenes", "home_test.json"), "w") as f:
+    json.dump(home(debug=True), f, indent=2)
+    f.write("\n")
 save("unlock.json", unlock())
 print("home, unlock written")

@@ -17,7 +17,7 @@ from mathutils import Matrix, Vector
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "assets", "models")
+OUT = os.environ.get("STUNTLINE_MODELS_OUT", os.path.join(ROOT, "assets", "models"))
 
 # An empty file first: the modules below make their materials as they load.
 bpy.ops.wm.read_factory_settings(use_empty=True)
@@ -72,9 +72,9 @@ class Frames:
 
     def wheel_radius(self):
         for c in self.objects["FrontWheel"]["components"]:
-            if c["type"] == "CylinderCollider":
+            if c["type"] in ("SphereCollider", "CylinderCollider"):
                 return c["fields"]["radius"]
-        return 0.3
+        raise SystemExit("the front wheel has no round collider")
 
 
 class Geometry:

@@ -7,6 +7,14 @@ import bpy
 from mathutils import Matrix, Vector
 
 _materials = {}
+_emissive = set()
+
+# Every plain colour is one cell of a small palette texture, so a piece is one draw (plus one per glowing
+# material) however many colours it has: each face's UVs point at the centre of its colour's cell.
+PALETTE_SIZE = 32
+CELL = 4
+_cells = {}
+_palette = {}
 
 
 def material(name, color, emission=None, roughness=0.5, metallic=0.0):
@@ -22,8 +30,53 @@ def material(name, color, emission=None, roughness=0.5, metallic=0.0):
     if emission:
         bsdf.inputs["Emission"].default_value = (*emission[:3], 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
+        _emissive.add(name)
+    m["linear"] = list(color[:3])
     _materials[name] = m
     return m
+
+
+def _srgb(c):
+    return 12.92 * c if c <= 0.0031308 else 1.055 * c ** (1 / 2.4) - 0.055
+
+
+def _palette_material():
+    """The palette image (every colour given a cell so far, as sRGB bytes) and the material showing it."""
+    per_row = PALETTE_SIZE // CELL
+    if not _palette:
+        image = bpy.data.images.new("palette", PALETTE_SIZE, PALETTE_SIZE, alpha=False)
+        image.filepath_raw = bpy.app.tempdir + "palette.png"
+        image.file_format = "PNG"
+        m = bpy.data.materials.new("palette")
+        m.use_nodes = True
+        tex = m.node_tree.nodes.new("ShaderNodeTexImage")
+        tex.image = image
+        tex.interpolation = "Closest"
+        bsdf = m.node_tree.nodes["Principled BSDF"]
+        bsdf.inputs["Roughness"].default_value = 0.5
+        m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+        _palette.update(image=image, material=m)
+    pixels = [1.0] * (PALETTE_SIZE * PALETTE_SIZE * 4)
+    for name, index in _cells.items():
+        colour = [_srgb(c) for c in _materials[name]["linear"]]
+        cx, cy = index % per_row, index // per_row
+        for y in range(cy * CELL, cy * CELL + CELL):
+            for x in range(cx * CELL, cx * CELL + CELL):
+                i = (y * PALETTE_SIZE + x) * 4
+                pixels[i:i + 3] = colour
+    _palette["image"].pixels = pixels
+    _palette["image"].save()
+    return _palette["material"]
+
+
+def _cell_uv(name):
+    per_row = PALETTE_SIZE // CELL
+    if name not in _cells:
+        _cells[name] = len(_cells)
+        if len(_cells) > per_row * per_row:
+            raise SystemExit("the palette is full")
+    index = _cells[name]
+    return ((index % per_row + 0.5) * CELL / PALETTE_SIZE, (index // per_row + 0.5) * CELL / PALETTE_SIZE)
 
 
 class Piece:
@@ -147,8 +200,23 @@ class Piece:
         bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=1e-5)
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
-        for mat in self.slots:
+        glowing = [m for m in self.slots if m.name in _emissive]
+        plain = [m for m in self.slots if m.name not in _emissive]
+        uvs = {m.name: _cell_uv(m.name) for m in plain}
+        slots = ([_palette_material()] if plain else []) + glowing
+        for mat in slots:
             mesh.materials.append(mat)
+        layer = mesh.uv_layers.new(name="UVMap")
+        for poly in mesh.polygons:
+            mat = self.slots[poly.material_index]
+            if mat.name in _emissive:
+                poly.material_index = slots.index(mat)
+                uv = (0.0, 0.0)
+            else:
+                poly.material_index = 0
+                uv = uvs[mat.name]
+            for li in poly.loop_indices:
+                layer.data[li].uv = uv
         mesh.use_auto_smooth = True
         mesh.auto_smooth_angle = math.radians(50)
         obj = bpy.data.objects.new(self.name, mesh)
@@ -157,7 +225,7 @@ class Piece:
             o.select_set(o == obj)
         bpy.context.view_layer.objects.active = obj
         bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_yup=False,
-                                  export_apply=True, export_texcoords=False, export_normals=True,
+                                  export_apply=True, export_texcoords=True, export_normals=True,
                                   export_colors=False, export_materials="EXPORT", export_extras=False,
                                   export_cameras=False, export_lights=False, export_animations=False)
         triangles = sum(len(p.vertices) - 2 for p in mesh.polygons)

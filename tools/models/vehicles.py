@@ -12,8 +12,9 @@ CHROME = material("chrome", (0.8, 0.82, 0.85), roughness=0.1, metallic=1.0)
 ALLOY = material("alloy", (0.55, 0.56, 0.58), roughness=0.35, metallic=1.0)
 BLACK = material("black", (0.03, 0.03, 0.035), roughness=0.6)
 DARK = material("dark", (0.12, 0.12, 0.13), roughness=0.5)
-LAMP = material("lamp", (1.0, 0.97, 0.85), emission=(1.0, 0.95, 0.8))
-TAIL = material("taillight", (0.8, 0.05, 0.03), emission=(1.0, 0.05, 0.02))
+# Lamp lenses and tail lamps are plain bright colours: the HeadLight object's own glowing bulb sits in the lens.
+LAMP = material("lamp", (1.0, 0.97, 0.85))
+TAIL = material("taillight", (0.9, 0.04, 0.02))
 
 
 def V(x, y, z=0.0):
@@ -280,7 +281,8 @@ def armoured(g):
         c.tube(V(-0.2, -0.16 + dy, 0.12), V(-0.82, 0.06 + dy, 0.12), 0.03, DARK, 8)
         c.disc(V(-0.82, 0.06 + dy, 0.12), 0.032, 0.02, CHROME, 8)
     c.box((0.1, -0.2, 0), (0.3, 0.2, 0.2), DARK)
-    shock(c, V(-0.15, 0.0, 0), V(-0.3, -0.28, 0), yellow, radius=0.036)
+    shock(c, V(-0.15, 0.0, 0), V(-0.3, -0.28, 0), material("armour_spring", (0.95, 0.75, 0.08), roughness=0.3),
+          radius=0.036)
     pegs(c, g, DARK, mount=V(0.0, -0.25))
     # Slit lamps and stripes glow yellow.
     for s in both(0.09):

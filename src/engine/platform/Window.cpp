@@ -123,8 +123,9 @@ int Window::refreshRate() const {
 
 bool Window::SetVSync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
-        Log::Warning(std::string("Window: vertical sync could not be ") + (on ? "enabled: " : "disabled: ") +
-                     SDL_GetError());
+        // Many displays (a virtual X server, say) have none to offer; the main loop then paces by sleeping.
+        Log::Info(std::string("Window: vertical sync could not be ") + (on ? "enabled: " : "disabled: ") +
+                  SDL_GetError());
         return false;
     }
     m_vsync = on;

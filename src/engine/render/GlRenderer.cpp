@@ -45,6 +45,9 @@ struct GlRenderer::Impl {
     MachineProfile machine;
     /// A later depth-only camera blends over an earlier one by the alpha of its image.
     bool camerasNeedAlpha = false;
+    /// A CPU rasteriser pays for every sample: it draws without multisampling whatever a level asks.
+    bool software = false;
+    bool softwareMultisampling = false;
 };
 
 namespace {
@@ -113,6 +116,7 @@ bool GlRenderer::Init() {
     }
     KeepFrameMemory(s.window.rendererName());
     s.machine.rendererName = s.window.rendererName();
+    s.software = IsSoftwareRasteriser(s.machine.rendererName);
     s.machine.sampleCounts = s.sampleCounts[0];
     s.machine.maxSamples = s.maxSamples;
     s.machine.probePassMs = ProbePass();
@@ -195,6 +199,10 @@ bool GlRenderer::vsync() const {
 
 int GlRenderer::maxSamples() const {
     return m_impl->maxSamples;
+}
+
+void GlRenderer::AllowSoftwareMultisampling(bool allow) {
+    m_impl->softwareMultisampling = allow;
 }
 
 const MachineProfile& GlRenderer::machine() const {
@@ -335,7 +343,10 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     }
 
     const bool hdr = pipeline.supportsHDR && s.hdrSupported;
-    const int samples = ChooseSampleCount(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
+    const int samples =
+        s.software && !s.softwareMultisampling
+            ? 0
+            : ChooseSampleCount(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
     const bool post = camera.postProcessing;
     const int bloomLevels = post && look.postProcess.bloomActive ? std::max(pipeline.bloomIterations, 0) : 0;
     bool direct = !hdr && samples == 0 && sceneW == outW && sceneH == outH && bloomLevels == 0;

@@ -34,6 +34,8 @@ public:
 
     /// Largest multisample count the GPU offers; settings above it are clamped.
     int maxSamples() const;
+    /// On a software rasteriser levels draw without multisampling, whatever they ask, unless this allows it.
+    void AllowSoftwareMultisampling(bool allow);
     /// What was measured at start; the default quality level was chosen from it.
     const MachineProfile& machine() const;
 

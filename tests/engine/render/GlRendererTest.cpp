@@ -168,6 +168,7 @@ TEST_F(GlRendererTest, EveryQualityLevelDrawsTheSameScene) {
 
 TEST_F(GlRendererTest, MultisamplingBelowTheOutputSizeStillDrawsAndBlooms) {
     // Smaller than the output, the samples are resolved before post-processing reads them.
+    m_renderer->AllowSoftwareMultisampling(true);
     RenderPipelineSettings& s = m_renderer->quality().levelSettings(7);
     s.renderScale = 0.5f;
     const Image image = Frame();
@@ -176,6 +177,19 @@ TEST_F(GlRendererTest, MultisamplingBelowTheOutputSizeStillDrawsAndBlooms) {
     EXPECT_GT(top.r, 100);
     EXPECT_GT(top.r, top.b + 80);
     EXPECT_GT(Pixel(image, 160, 2).b, 100);
+}
+
+TEST_F(GlRendererTest, ASoftwareRasteriserDrawsTheTopLevelWithoutSamplesUnlessAllowed) {
+    if (!IsSoftwareRasteriser(m_renderer->machine().rendererName) || m_renderer->maxSamples() < 2) {
+        GTEST_SKIP() << "a GPU draws the samples it is asked for";
+    }
+    m_renderer->quality().SetQualityLevel(7);
+    const Image plain = Frame();
+    const Rgb top = At(plain, {0, 2, 0});
+    EXPECT_GT(top.r, top.b + 80) << "the box is drawn all the same";
+    m_renderer->AllowSoftwareMultisampling(true);
+    const Image sampled = Frame();
+    EXPECT_GT(At(sampled, {0, 2, 0}).r, top.b + 80);
 }
 
 TEST_F(GlRendererTest, RoundShapesLoseSegmentsOnlyWhenSmallOnScreen) {

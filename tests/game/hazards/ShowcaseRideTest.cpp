@@ -122,6 +122,9 @@ TEST_F(ShowcaseRideTest, EachPropReactsOnceAsTheRiderPasses) {
     Simulate(1.0);
     EXPECT_LT(X(), stoppedAt + 0.3f);
     EXPECT_GT(Chassis().velocity().x, -2.6f);
+    // The player lets go of the brake and rides on past the ball's kick and the flag's raise.
+    Rider()->BrakePress(false);
+    ASSERT_TRUE(RideTo(168.0f));
     SetKey(engine::Key::UpArrow, false);
 
     EXPECT_LT(At("RockFall/Rock").y, rockStart.y - 5.0f) << "the rock fell";

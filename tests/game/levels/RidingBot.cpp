@@ -155,7 +155,8 @@ void RidingBot::KeepLevel(app::HeldControls& held, const engine::Vector3& p, con
     } else if (SurfaceAt(p.x, height, slope)) {
         target = slope;
     }
-    const float error = Signed(angle + spin * (inAir ? 0.3f : 0.15f) - target);
+    // The look-ahead is added after wrapping, so a fast spin reads as over-rotation, not as a turn short.
+    const float error = Signed(angle - target) + spin * (inAir ? 0.3f : 0.15f);
     // On the ground a wheelie is allowed more than a nose-dive.
     held.right = error > (inAir ? 10.0f : 16.0f);
     held.left = error < (inAir ? -10.0f : -24.0f);

@@ -138,11 +138,16 @@ float ThrottleMaxPitch(FeelRig& rig, int vehicle) {
         return INFINITY;
     }
     rig.Hold(true);
-    // From a standstill along the flat start, and again at speed along the flat after the first bumps.
+    // From a standstill along the flat start, and again at speed along the flat after the first bumps once
+    // the landing from them has settled (half a second on the ground).
     float worst = 0.0f;
+    double onFlatSince = -1.0;
     rig.Run(12.0, [&] {
         const float x = rig.Chassis().x;
-        if (x < 20.0f || (x > 72.0f && x < 99.0f)) {
+        const double now = rig.engine().time().unscaledTime();
+        const bool flat = x < 20.0f || (x > 70.0f && x < 99.0f);
+        onFlatSince = flat && !rig.Controller()->inAir ? (onFlatSince < 0.0 ? now : onFlatSince) : -1.0;
+        if (x < 20.0f || (onFlatSince >= 0.0 && now - onFlatSince > 0.5)) {
             worst = std::max(worst, rig.Pitch());
         }
         return x > 99.0f || Motorcycle_Controller::crash;
