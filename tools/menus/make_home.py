@@ -53,6 +53,7 @@ def add_daily_rewards(ui, canvas, debug):
     """The daily-reward button and panel; the panel last, so it covers the screen when open."""
     canvas["children"].append(daily_rewards_ui.daily_button(ui))
     canvas["children"].append(daily_rewards_ui.daily_rewards(ui, debug))
+    canvas["children"].append(obj("Notifications", {"type": "TestNotifications"}))
 
 
 def home(debug=False):
