@@ -172,9 +172,9 @@ def wheel(ui):
                 obj("Star", fill(), text("★", 64, color=TEXT, shadow=True))]),
             obj("Pointer", at(0.5, 1, (0, 40), (110, 110)), text("▼", 100, color=GOLD, shadow=True)),
             obj("Selected", at(0.5, 0.5, (0, 0), (10, 10)), children=[
-                obj("SelectedIcon", at(0.5, 0.5, (0, 0), (1, 1)), picture(TICK), active=False),
-                obj("SelectedText", at(0.5, 0.5, (0, -120), (300, 60)), text("", 44, color=GOLD, bold=True,
-                                                                             shadow=True)),
+                obj("SelectedIcon", at(0.5, 0.5, (110, 350), (56, 56)), picture(TICK), active=False),
+                obj("SelectedText", at(0.5, 0.5, (230, 350), (170, 60)), text("", 44, color=GOLD, bold=True,
+                                                                              align="MiddleLeft", shadow=True)),
             ]),
         ]),
         ui.button("SpinBt", at(0.5, 0.5, (WHEEL_X, -400), (420, 110)), ACCENT, "FREE SPIN", spin, size=52),

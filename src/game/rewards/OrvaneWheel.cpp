@@ -142,6 +142,10 @@ void OrvaneWheel::onClickSpinNow() {
     if (engine::GameObject* ads = engine().Find("AdsManager")) {
         if (auto* manager = ads->GetComponent<AdsManager>()) {
             manager->RequestSpinRewardAd();
+            // No ad was ready ("try again later"): the button stays for the next try.
+            if (!AdsManager::IsSpinVideo) {
+                SetObjectActive(SpinAdButton, true);
+            }
         }
     }
 }

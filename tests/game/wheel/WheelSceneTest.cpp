@@ -158,6 +158,24 @@ TEST_F(WheelSceneTest, OfflineTheAdSpinShowsTheNoticeAndKeepsItsButton) {
     EXPECT_NE(engine->Find("Canvas/SpinAdBt"), nullptr);
 }
 
+TEST_F(WheelSceneTest, WithNoAdReadyTheAdSpinSaysSoAndKeepsItsButtonForTheNextTry) {
+    Open(0, 0, 250);
+    Click("Canvas/SpinBt");
+    UntilStopped();
+    Simulate(1.3);
+    ads->lastAd()->canShow = false;
+    Click("Canvas/SpinAdBt");
+    EXPECT_NE(engine->Find("AdsManager/NoVideoNotice"), nullptr);
+    EXPECT_NE(engine->Find("Canvas/SpinAdBt"), nullptr);
+    EXPECT_FALSE(game::AdsManager::IsSpinVideo);
+    ads->lastAd()->canShow = true;
+    Click("Canvas/SpinAdBt");
+    ads->lastAd()->WatchAndClose();
+    UntilStopped();
+    Simulate(1.3);
+    EXPECT_EQ(Saved().TotalStars, 500);
+}
+
 TEST_F(WheelSceneTest, TheCountdownStartsFreshOrEndsAtOnceOnAnOldOrUnreadableStamp) {
     Open(0, 0);
     EXPECT_EQ(Label("Canvas/NextFreeSpin"), "Next Free Spin: 0:29:59");
