@@ -13,11 +13,22 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/menus/MenusComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
+#include "game/rewards/WheelComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
+#include "game/services/AdsComponents.h"
+#include "game/services/AdsManager.h"
+#include "game/services/GameServiceComponents.h"
+#include "game/services/TestNotifications.h"
 #include "game/state/DataStore.h"
+#include "sdk/ads/AdService.h"
+#include "sdk/ads/HouseAdPlayer.h"
+#include "sdk/ads/HouseAdService.h"
+#include "sdk/gameservices/LocalGameServices.h"
+#include "sdk/gameservices/LocalServiceScreens.h"
 
 #include <cstdlib>
 
@@ -42,14 +53,26 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterHazardComponents(registry);
     game::RegisterRunComponents(registry);
     game::RegisterMenusComponents(registry);
+    game::RegisterGameServiceComponents(registry);
+    sdk::gameservices::RegisterLocalGameServicesComponents(registry);
+    game::RegisterRewardsComponents(registry);
+    game::RegisterNotificationComponents(registry);
+    game::RegisterAdsComponents(registry);
+    game::RegisterWheelComponents(registry);
+    sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     // A game begins with the run's class-wide state as at program start, however many came before it.
     game::ResetRunState();
+    game::ResetAdsState();
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
+    // The desktop's game services keep their records beside the preferences, in the same database file.
+    engine.AddSubsystem<sdk::gameservices::LocalGameServices>(
+        engine, engine.application().persistentDataPath() / "preferences.sqlite");
+    engine.AddSubsystem<sdk::ads::AdServiceHost>(std::make_unique<sdk::ads::HouseAdService>(engine));
     // The interface routes touches before any component runs and builds its draw list before the renderer.
     auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
     std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::Create(*window) : nullptr;

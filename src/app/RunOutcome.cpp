@@ -6,10 +6,30 @@
 #include "game/run/FindTagged.h"
 #include "game/run/GameManage.h"
 #include "game/run/SceneLoad.h"
+#include "game/run/Tutorial.h"
 
 #include <ostream>
 
 namespace app {
+
+namespace {
+
+/// The tutorial's end, once one of its closing panels shows.
+std::string TutorialOutcome(const game::Tutorial& tutorial) {
+    auto shown = [](const engine::GameObject* panel) { return panel && panel->activeInHierarchy(); };
+    if (shown(tutorial.Win)) {
+        return "tutorial passed";
+    }
+    if (shown(tutorial.FlipFailed)) {
+        return "tutorial failed: no flip at the brake zone";
+    }
+    if (shown(tutorial.Over)) {
+        return "tutorial over: no flip";
+    }
+    return "";
+}
+
+}
 
 RunOutcome::RunOutcome(engine::Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
 
@@ -23,6 +43,8 @@ void RunOutcome::FrameEnd() {
         if (said == "level Complete" || said == "level Failed") {
             m_outcome = said;
         }
+    } else if (auto* tutorial = game::FindTagged<game::Tutorial>(m_engine, "Canvas"); tutorial && !TutorialOutcome(*tutorial).empty()) {
+        m_outcome = TutorialOutcome(*tutorial);
     } else if (auto* flow = game::FindTagged<game::SceneLoad>(m_engine, "Canvas")) {
         if (flow->Retry && flow->Retry->activeInHierarchy()) {
             m_outcome = "crash: retry panel shown";

@@ -12,7 +12,8 @@ class Engine;
 namespace app {
 
 /// Watches a level run for its end and reports it once: "level Complete" or "level Failed" when the finish
-/// panel says so, or the crash panel that was shown. Then it asks the application to quit.
+/// panel says so, the tutorial's closing panel, or the crash panel that was shown. Then it asks the
+/// application to quit.
 class RunOutcome : public engine::Subsystem {
 public:
     RunOutcome(engine::Engine& engine, std::ostream& out);

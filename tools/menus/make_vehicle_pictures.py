@@ -14,7 +14,7 @@ KEYS = ["bike", "vespa", "ghostrider", "batman"]
 os.makedirs(OUT, exist_ok=True)
 # A private assets folder: the real prefabs, and photo scenes of its own.
 os.makedirs(os.path.join(ASSETS, "scenes"), exist_ok=True)
-for d in ("prefabs", "music", "sounds", "video"):
+for d in ("prefabs", "models", "music", "sounds", "video"):
     link = os.path.join(ASSETS, d)
     if not os.path.lexists(link):
         os.symlink(os.path.join(ROOT, "assets", d), link)

@@ -294,7 +294,10 @@ std::vector<Component*> Engine::ActiveComponents() const {
 
 void Engine::RunFixedSteps() {
     m_fixedAccumulator += m_time.m_deltaTime;
-    while (m_fixedAccumulator + kStepEpsilon >= m_time.m_fixedDeltaTime && m_time.m_fixedDeltaTime > 0.0f) {
+    // A step that sets the time scale to 0 (a frozen prompt) is the frame's last: the rest of its time waits
+    // in the accumulator until the game goes on, so a freeze holds on the same step at any frame rate.
+    while (m_fixedAccumulator + kStepEpsilon >= m_time.m_fixedDeltaTime && m_time.m_fixedDeltaTime > 0.0f &&
+           m_time.m_timeScale > 0.0f) {
         m_fixedAccumulator -= m_time.m_fixedDeltaTime;
         m_time.m_fixedTime += m_time.m_fixedDeltaTime;
         m_time.m_inFixedStep = true;

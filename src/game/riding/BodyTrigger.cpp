@@ -8,15 +8,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/LevelSelection.h"
-#include "game/riding/Leaderboard.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/FindTagged.h"
 #include "game/run/GameManage.h"
+#include "game/services/ScoreSubmission.h"
 #include "game/run/LevelNumber.h"
 #include "game/run/OptionalRefs.h"
 #include "game/run/RideVehicle.h"
 #include "game/run/RunClock.h"
 #include "game/run/SceneLoad.h"
+#include "game/run/TutorialZones.h"
 #include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
@@ -87,8 +88,7 @@ void BodyTrigger::OnTriggerEnter(engine::Collider& other) {
             rock->WakeUp();
         }
     }
-    // Tutorial zones ("AccelerateTrigger", ...) act only with a Tutorial on the "Canvas" object; the level
-    // scenes have none, so they are ignored here.
+    FireTutorialZone(engine(), entered);
     if (entered.CompareTag("Finish") && !Motorcycle_Controller::crash) {
         JudgeRun();
     }
@@ -246,14 +246,8 @@ engine::Routine BodyTrigger::LevelComplete() {
         SetObjectActive(flow->LevelDetails, true);
         SetObjectActive(flow->Win, true);
     }
-    if (auto* board = FindTagged<Leaderboard>(engine(), "GameService")) {
-        const std::weak_ptr<void> alive = lifetime();
-        board->ReportScore(DataStore::saveData.TotalStars, "TopRider", [this, alive](bool success, const std::string& error) {
-            if (!alive.expired()) {
-                ScoreSubmitted(success, error);
-            }
-        });
-    }
+    // The answer may come after this object is gone, so the handler needs nothing of it.
+    SubmitScore(engine(), DataStore::saveData.TotalStars, LeaderboardNames::TopRider, &BodyTrigger::ScoreSubmitted);
     engine().Destroy(gameObject());
 }
 
@@ -300,7 +294,8 @@ void BodyTrigger::NewRecordFn() {
     SpawnUnderCamera(manager->NewRecordPr, {0.0f, 0.0f, 3.0f});
 }
 
-void BodyTrigger::ScoreSubmitted(bool success, const std::string& error) {
+void BodyTrigger::ScoreSubmitted(bool success, sdk::gameservices::ResultCode code) {
+    const std::string error = sdk::gameservices::ResultCodeName(code);
     if (!success) {
         engine::Log::Error("Score failed to submit: " + error);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "sdk/gameservices/GameServices.h"
 
 #include <string>
 
@@ -40,7 +41,7 @@ public:
     /// The quick crash routine, for the scene flow's Die().
     void GameOverFast();
     void NewRecordFn();
-    void ScoreSubmitted(bool success, const std::string& error);
+    static void ScoreSubmitted(bool success, sdk::gameservices::ResultCode code);
 
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/menus/LevelSelection.h"
+#include "game/riding/ButtonLock.h"
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Checkpoint.h"
 #include "game/riding/SmoothFollow.h"
@@ -263,9 +264,9 @@ void Motorcycle_Controller::ResolveCommands(float dt) {
                                orientation == engine::ScreenOrientation::LandscapeRight;
         c = ResolveTouchCommands(held, usingAccelerometer && landscape, input.acceleration().x);
     } else {
-        c = ResolveKeyboardCommands(held, input.GetAxisRaw("Horizontal"), input.GetAxisRaw("Vertical"),
-                                    input.GetGamepadButton(2));
-        if (input.GetAxisRaw("Vertical") < 0.0f || input.GetGamepadButton(1) || isBrake) {
+        const UnlockedKeys keys = ReadUnlockedKeys(input, RightBt, LeftBt, AccelerateBt, BrakeBt);
+        c = ResolveKeyboardCommands(held, keys.horizontal, keys.vertical, keys.gamepadAccelerate);
+        if (keys.vertical < 0.0f || keys.gamepadBrake || isBrake) {
             c.brake = true;
             totalDownTime += dt;
             // Reverse once the brake has been held and the vehicle has stopped (or already rolls back): the
@@ -455,7 +456,7 @@ void Motorcycle_Controller::ProbeGround() {
 }
 
 void Motorcycle_Controller::BikeJumpFn() {
-    if (!Live() || isJump) {
+    if (!Live() || isJump || IsButtonLocked(BikeJump)) {
         return;
     }
     isJump = true;

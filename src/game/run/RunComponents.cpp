@@ -7,8 +7,9 @@
 #include "game/run/Load.h"
 #include "game/run/MainLoad.h"
 #include "game/run/SceneLoad.h"
+#include "game/run/PromptKeyHints.h"
 #include "game/run/TimerController.h"
-#include "game/run/TutorialSkip.h"
+#include "game/run/Tutorial.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<Load>("Load");
     registry.Register<MainLoad>("MainLoad");
     registry.Register<ActiveSwitch>("ActiveSwitch");
-    registry.Register<TutorialSkip>("TutorialSkip");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<PromptKeyHints>("PromptKeyHints");
 }
 
 }

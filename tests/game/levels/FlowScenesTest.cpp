@@ -1,5 +1,5 @@
 // The two scenes around the levels: the start-up scene (intro, then home through the loading screen) and the
-// tutorial's stand-in (its skip button marks the tutorial done and goes on to the vehicle selection).
+// tutorial's skip (from the second visit on it marks the tutorial done and goes on to the vehicle selection).
 
 #include "SceneTest.h"
 #include "engine/video/VideoPlayer.h"
@@ -65,11 +65,12 @@ TEST_F(FlowScenesTest, TheStartUpScenePlaysTheIntroThenGoesHomeThroughTheLoading
 }
 
 TEST_F(FlowScenesTest, SkippingTheTutorialMarksItDoneAndGoesToTheVehicleSelection) {
+    prefs().SetInt(game::prefs::kTutorialCount, 1);
     LoadScene(20);
     Step(2);
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
     ASSERT_FALSE(game::DataStore::saveData.isTutorialComplete);
-    Click("SkipBt");
+    Click("SkipButton1");
     EXPECT_TRUE(game::DataStore::saveData.isTutorialComplete);
     EXPECT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Read().data.isTutorialComplete)
         << "saved at once";
