@@ -9,6 +9,7 @@
 #include "game/run/SceneLoad.h"
 #include "game/run/PromptKeyHints.h"
 #include "game/run/TimerController.h"
+#include "game/run/TouchControlsReveal.h"
 #include "game/run/Tutorial.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<ActiveSwitch>("ActiveSwitch");
     registry.Register<Tutorial>("Tutorial");
     registry.Register<PromptKeyHints>("PromptKeyHints");
+    registry.Register<TouchControlsReveal>("TouchControlsReveal");
 }
 
 }

@@ -5,6 +5,7 @@
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/GameManage.h"
 #include "game/run/SceneLoad.h"
+#include "game/run/TouchControlsReveal.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void ResetRunState() {
     SceneLoad::quickMap = false;
     Checkpoint::lastPoint = nullptr;
     Checkpoint::Pos = engine::Vector3{0.0f};
+    TouchControlsReveal::touchSeen = false;
 }
 
 }
