@@ -2,9 +2,12 @@
 
 #include "engine/core/Engine.h"
 
+#include <optional>
+
 namespace game {
 
-/// Slides the camera in x and y to stay over the target, keeping its own z.
+/// Slides the camera in x and y to stay over the target, keeping its own z; after a crash it stays above
+/// the ground so it frames the fallen rider.
 class CameraFollow2D : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<CameraFollow2D>& type);
@@ -16,6 +19,13 @@ public:
 protected:
     void Start() override;
     void LateUpdate() override;
+
+private:
+    /// The lowest the camera goes while the rider lies after a crash: above the ground under the followed
+    /// point, and not far below where the crash began.
+    float CrashFloor(const engine::Vector3& followed) const;
+    /// The camera's height when the crash began; empty while riding.
+    std::optional<float> m_crashHeight;
 };
 
 }
