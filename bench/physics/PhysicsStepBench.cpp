@@ -184,6 +184,25 @@ double Median(std::vector<double> values) {
 
 }
 
+/// Milliseconds of the first step, which builds every collider, for `count` box colliders on one body.
+double FirstStepWithCollidersOnOneObject(const std::filesystem::path& dataDir, int count) {
+    EngineConfig config;
+    config.dataDir = dataDir;
+    config.headless = true;
+    Engine engine(config);
+    RegisterPhysicsComponents(engine.registry());
+    PhysicsWorld& world = engine.AddSubsystem<PhysicsWorld>();
+    GameObject& crowd = engine.CreateGameObject("Crowd");
+    crowd.AddComponent<Rigidbody>();
+    for (int i = 0; i < count; ++i) {
+        crowd.AddComponent<BoxCollider>()->center = Vector3(static_cast<float>(i), 0.0f, 0.0f);
+    }
+    engine.RunFrames(1);
+    const auto start = std::chrono::steady_clock::now();
+    world.FixedStep(kStep);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 int main() {
     Log::SetEcho(false);
     const auto dataDir = std::filesystem::temp_directory_path() /
@@ -232,6 +251,10 @@ int main() {
         std::printf("simulation_step_us_median: %.1f us\n", Median(rawSteps));
         std::printf("physics_bodies: %zu bodies\n", rig.bodies.size());
         std::printf("vehicle_travel_m: %.1f m\n", static_cast<double>(travelled));
+    }
+    for (int count : {1000, 4000}) {
+        std::printf("first_step_ms_%d_colliders_one_object: %.1f ms\n", count,
+                    FirstStepWithCollidersOnOneObject(dataDir, count));
     }
     std::filesystem::remove_all(dataDir);
     return 0;

@@ -14,6 +14,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/menus/MenusComponents.h"
 #include "game/rewards/RewardsComponents.h"
+#include "game/rewards/WheelComponents.h"
 #include "game/riding/RidingComponents.h"
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
@@ -57,6 +58,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterRewardsComponents(registry);
     game::RegisterNotificationComponents(registry);
     game::RegisterAdsComponents(registry);
+    game::RegisterWheelComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 

@@ -4,6 +4,9 @@
 
 #include "app/GameSetup.h"
 #include "engine/ui/UiSystem.h"
+#include "game/rewards/DailyRewardsCore.h"
+#include "game/services/OrvaneNotifications.h"
+#include "sdk/net/HttpClient.h"
 
 #include <stdexcept>
 
@@ -11,6 +14,9 @@ namespace testing_support {
 
 SceneTest::SceneTest() {
     ResetClassWideState();
+    // Scenes never reach the internet or the desktop from a test; a test may point them elsewhere.
+    game::DailyRewardsCore::SetHttpClient(sdk::net::MakeOfflineHttpClient());
+    game::OrvaneNotifications::SetService(std::make_shared<sdk::notifications::FakeNotificationService>());
     RestartGame();
 }
 

@@ -53,6 +53,7 @@ def add_daily_rewards(ui, canvas, debug):
     """The daily-reward button and panel; the panel last, so it covers the screen when open."""
     canvas["children"].append(daily_rewards_ui.daily_button(ui))
     canvas["children"].append(daily_rewards_ui.daily_rewards(ui, debug))
+    canvas["children"].append(obj("Notifications", {"type": "TestNotifications"}))
 
 
 def home(debug=False):
@@ -109,15 +110,106 @@ def home(debug=False):
     return {"format": 1, "name": "Home", "objects": objects}
 
 
+# The prize wheel's sectors, by index: 3 or less is hearts, 4 or more stars.
+WHEEL_PRIZES = [1, 500, 2, 1000, 3, 250, 1, 2000]
+WHEEL_COLORS = [[0.93, 0.33, 0.3, 1], [0.25, 0.55, 0.95, 1], [0.98, 0.7, 0.2, 1], [0.35, 0.75, 0.45, 1],
+                [0.62, 0.4, 0.92, 1], [0.2, 0.72, 0.78, 1], [0.95, 0.5, 0.22, 1], [0.85, 0.3, 0.6, 1]]
+WHEEL_X = -500
+WHEEL_SIZE = 620
+
+
+def wheel(ui):
+    """The prize wheel of the unlock screen, on the object named "FortuneWheel"."""
+    n = len(WHEEL_PRIZES)
+    step = 360 // n
+    half = WHEEL_SIZE / 2
+    parts = []
+    for i, prize in enumerate(WHEEL_PRIZES):
+        glyph, glyph_color = ("♥", RED) if prize <= 3 else ("★", GOLD)
+        parts.append(obj("Part%d" % i, fill(), {"type": "WheelPart", "fields": {
+            "valueText": "Canvas/FortuneWheel/Wheel/Parts/Part%d/Chip/Value" % i}}, children=[
+            obj("Chip", at(0.5, 1, (0, -112), (176, 176)), image(WHEEL_COLORS[i], radius=88, shadow=10,
+                                                                 raycastTarget=False), children=[
+                obj("Glyph", rect((0, 0.5), (1, 1), (0, -4), (0, 0)), text(glyph, 58, color=glyph_color,
+                                                                           shadow=True)),
+                obj("Value", rect((0, 0), (1, 0.55), (0, 8), (0, 0)), text(str(prize), 44, bold=True, shadow=True)),
+            ]),
+        ]))
+    spokes = [obj("Spoke%d" % i, fill(), rotation=[0, 0, -(i + 0.5) * step], children=[
+        obj("Line", at(0.5, 0.5, (0, half / 2), (6, half - 20)), image([1, 1, 1, 0.35], sprite="white",
+                                                                       raycastTarget=False)),
+        obj("Dot", at(0.5, 1, (0, -14), (26, 26)), image(TEXT, radius=13, raycastTarget=False),
+            {"type": "DotForSound"}),
+    ]) for i in range(n)]
+    config = {"type": "OrvaneWheelConfig", "fields": {
+        "prizes": WHEEL_PRIZES, "tingSound": "sounds/wheel_tick.ogg", "speedMultiplier": 5, "duration": 5,
+        "animationCurve": [[0, 0], [0.2, 0.42], [0.45, 0.76], [0.7, 0.93], [1, 1]]}}
+    fields = {
+        "spinButton": "Canvas/SpinBt", "SpinAdButton": "Canvas/SpinAdBt",
+        "coinsText": "Canvas/CoinsPill/CoinsText", "heartText": "Canvas/HeartPill/HeartText",
+        "selectedText": "Canvas/FortuneWheel/Selected/SelectedText", "IMG": "Canvas/FortuneWheel/Selected/SelectedIcon",
+        "CoinImg": "prefabs/ui/icons/star.png", "HeartImg": "prefabs/ui/icons/heart.png",
+        "wheelToRotate": "Canvas/FortuneWheel/Wheel", "wheelPartsParent": "Canvas/FortuneWheel/Wheel/Parts",
+        "winParticles": "Canvas/WinStars", "winParticlesHeart": "Canvas/WinHearts",
+        "NextButton": "Canvas/NextBt", "Home": "Canvas/HomeBt",
+        "Player1": "Canvas/VespaCard/VespaButton", "Player2": "Canvas/GhostRiderCard/GhostRiderButton",
+        "Player3": "Canvas/BatManCard/BatManButton", "NextSprite": "Canvas/NextBt/NextSprite",
+        "InternetCheck": "Canvas/WheelInternetCheck",
+    }
+    spin = [call("Canvas/FortuneWheel", "OrvaneWheel", "onClickSpinNow")]
+    return [
+        obj("FortuneWheel", at(0.5, 0.5, (WHEEL_X, 10), (WHEEL_SIZE, WHEEL_SIZE)),
+            {"type": "OrvaneWheel", "fields": fields}, config, children=[
+            obj("Rim", at(0.5, 0.5, (0, 0), (WHEEL_SIZE + 40, WHEEL_SIZE + 40)),
+                image(DARK, radius=half + 20, shadow=40, raycastTarget=False)),
+            obj("Wheel", fill(), children=[
+                obj("Face", fill(), image([0.16, 0.19, 0.27, 1], radius=half, raycastTarget=False)),
+                obj("Spokes", fill(), children=spokes),
+                obj("Parts", fill(), children=parts),
+            ]),
+            obj("Hub", at(0.5, 0.5, (0, 0), (120, 120)), image(ACCENT, radius=60, shadow=12, raycastTarget=False),
+                {"type": "SetSortOrder", "fields": {"layerID": 8}}, children=[
+                obj("Star", fill(), text("★", 64, color=TEXT, shadow=True))]),
+            obj("Pointer", at(0.5, 1, (0, 40), (110, 110)), text("▼", 100, color=GOLD, shadow=True)),
+            obj("Selected", at(0.5, 0.5, (0, 0), (10, 10)), children=[
+                obj("SelectedIcon", at(0.5, 0.5, (110, 350), (56, 56)), picture(TICK), active=False),
+                obj("SelectedText", at(0.5, 0.5, (230, 350), (170, 60)), text("", 44, color=GOLD, bold=True,
+                                                                              align="MiddleLeft", shadow=True)),
+            ]),
+        ]),
+        ui.button("SpinBt", at(0.5, 0.5, (WHEEL_X, -400), (420, 110)), ACCENT, "FREE SPIN", spin, size=52),
+        ui.button("SpinAdBt", at(0.5, 0.5, (WHEEL_X, -400), (420, 110)), PURPLE, "▶ SPIN AGAIN", spin, size=48,
+                  active=False),
+        obj("NextFreeSpin", at(0.5, 0.5, (WHEEL_X, -490), (600, 50)), text("", 36, color=MUTED),
+            {"type": "TimerForSpin", "fields": {"timerText": "Canvas/NextFreeSpin"}}),
+        obj("WinStars", fill(), active=False, children=[
+            obj("Burst", at(0.5, 0.5, (WHEEL_X, 10), (900, 300)), text("★  ★  ★", 150, color=GOLD, shadow=True))]),
+        obj("WinHearts", fill(), active=False, children=[
+            obj("Burst", at(0.5, 0.5, (WHEEL_X, 10), (900, 300)), text("♥  ♥  ♥", 150, color=RED, shadow=True))]),
+        obj("WheelInternetCheck", fill(), {"type": "ActiveSwitch"}, active=False, children=[
+            obj("Backdrop", fill(), image([0, 0, 0, 0.5], sprite="white")),
+            obj("Card", at(0.5, 0.5, (0, 0), (1040, 420)), image(CARD, radius=40, shadow=36), children=[
+                obj("Title", rect((0, 1), (1, 1), (0, -40), (-60, 110), pivot=(0.5, 1)),
+                    text("No connection", 64, color=ACCENT, bold=True, shadow=True)),
+                obj("Message", rect((0, 1), (1, 1), (0, -150), (-100, 100), pivot=(0.5, 1)),
+                    text("Connect to the internet to watch the video.", 40, color=MUTED)),
+                ui.button("OkBt", at(0.5, 0, (0, 40), (380, 110), pivot=(0.5, 0)), ACCENT, "OK",
+                          [call("Canvas/WheelInternetCheck", "ActiveSwitch", "Hide")], size=52),
+            ]),
+        ]),
+    ]
+
+
 def unlock():
     ui = Ui("Canvas/Click")
     cards = []
     rows = [("Vespa", "VESPA", 1, 10000, "vespa"), ("GhostRider", "INFERNO", 2, 30000, "ghostrider"),
             ("BatMan", "IRONCLAD", 3, 50000, "batman")]
     for i, (field, title, num, price, pic) in enumerate(rows):
-        x = -560 + i * 560
-        cards.append(obj(field + "Card", at(0.5, 0.5, (x, -50), (500, 720)), image(CARD, radius=40, shadow=30),
-                         children=[
+        # Beside the prize wheel, at 62 % of their full size.
+        x = 140 + i * 330
+        cards.append(obj(field + "Card", at(0.5, 0.5, (x, -10), (500, 720)), image(CARD, radius=40, shadow=30),
+                         scale=0.62, children=[
             obj("PictureBack", at(0.5, 1, (0, -36), (420, 236), pivot=(0.5, 1)),
                 image([1, 1, 1, 0.07], radius=30, raycastTarget=False)),
             obj("Picture", at(0.5, 1, (0, -44), (400, 220), pivot=(0.5, 1)), picture(PICTURES[pic])),
@@ -153,13 +245,25 @@ def unlock():
         obj("Shade", fill(), image([0.02, 0.03, 0.06, 0.35], sprite="white", raycastTarget=False)),
         ui.round_button("HomeBt", 0, 1, (100, -100), 130, DARK, "◀", [call("Canvas", "SceneLoad", "HomeLoad")],
                         size=60),
-        obj("Title", at(0.5, 1, (0, -100), (1200, 120)), text("UNLOCK VEHICLES", 84, bold=True, shadow=True)),
-        obj("Hint", at(0.5, 1, (0, -172), (1400, 60)),
-            text("Collect stars in the levels to unlock faster rides.", 38, color=MUTED)),
-    ] + cards)
-    objects = [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
+        obj("Title", at(0.5, 1, (470, -150), (1000, 100)), text("UNLOCK VEHICLES", 72, bold=True, shadow=True)),
+        obj("Hint", at(0.5, 1, (470, -215), (1000, 50)),
+            text("Collect stars in the levels to unlock faster rides.", 32, color=MUTED)),
+        star_pill("CoinsPill", 1, 1, (-230, -70), "CoinsText"),
+        obj("HeartPill", at(1, 1, (-530, -70), (230, 110)), image(DARK, radius=55, shadow=16), children=[
+            obj("Icon", rect((0, 0.5), (0, 0.5), (24, 0), (84, 96), pivot=(0, 0.5)), text("♥", 66, color=RED)),
+            obj("HeartText", rect((0, 0), (1, 1), (54, 0), (-128, 0)),
+                text("0", 56, align="MiddleLeft", bold=True, shadow=True)),
+        ]),
+        ui.button("NextBt", at(1, 0, (-110, 90), (380, 130), pivot=(1, 0)), ACCENT, None,
+                  [call("Canvas", "SceneLoad", "MapLoad")], children=[
+                      obj("NextLabel", rect((0, 0), (0.72, 1)), text("PLAY", 54, bold=True, shadow=True)),
+                      obj("NextSprite", rect((0.62, 0), (1, 1)), text("▶", 60, shadow=True)),
+                  ]),
+    ] + cards + wheel(ui))
+    # The store first: the wheel reads the totals when it is created.
+    objects = store_objects() + [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
         landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"},
-                          {"prefab": "prefabs/services/ads_manager.json"}] + store_objects()
+                          {"prefab": "prefabs/services/ads_manager.json"}]
     return {"format": 1, "name": "Unlock", "objects": objects}
 
 

@@ -1,5 +1,5 @@
 """assets/prefabs/ui/achievements_screen.json and leaderboard_screen.json: the desktop game service's own
-screens, opened over any scene from the home buttons."""
+screens, opened over any scene from the home buttons, and achievement_toast.json, its unlock notice."""
 import json, os
 from menu_ui import *
 
@@ -33,6 +33,8 @@ ACHIEVEMENTS = [
     ("DarkBiker", "Dark Biker", "Collect 100,000 stars.", "★", RED),
 ]
 LEADERBOARD_ROWS = 8
+# Opaque, so the scene beneath does not show through the lists.
+PANEL = [0.1, 0.12, 0.17, 1]
 
 
 def save(name, prefab):
@@ -47,7 +49,7 @@ def screen(name, component, title, subtitle, body):
     return obj(name, *canvas_components(component, order=50), children=[
         click_source(),
         obj("Shade", fill(), image([0.02, 0.03, 0.06, 0.82], sprite="white")),
-        obj("Panel", at(0.5, 0.5, (0, 0), (1800, 1020)), image(CARD, radius=40, shadow=30), children=[
+        obj("Panel", at(0.5, 0.5, (0, 0), (1800, 1020)), image(PANEL, radius=40, shadow=30), children=[
             obj("Title", at(0, 1, (60, -30), (1200, 100), pivot=(0, 1)),
                 text(title, 72, align="MiddleLeft", bold=True, shadow=True)),
             obj("Subtitle", at(0, 1, (64, -120), (1200, 50), pivot=(0, 1)),
@@ -116,6 +118,21 @@ def leaderboard():
                   "TOP RIDER", "Your best star totals.", body)
 
 
+def toast():
+    """A notice at the top of the screen; nothing in it takes touches, so play goes on beneath."""
+    return obj("AchievementToast", *canvas_components({"type": "UnlockToast", "fields": {
+        "label": "Pill/Label", "duration": 2.5}}, order=60), children=[
+        obj("Pill", at(0.5, 1, (0, -40), (900, 110), pivot=(0.5, 1)),
+            image(PANEL, radius=55, shadow=20, raycastTarget=False), children=[
+                obj("Star", at(0, 0.5, (30, 0), (80, 90), pivot=(0, 0.5)), text("★", 64, color=GOLD)),
+                obj("Label", rect((0, 0), (1, 1), (50, 0), (-190, 0)),
+                    text("Achievement unlocked", 42, bold=True, shadow=True, wrap=False, bestFit=True,
+                         minSize=24, maxSize=42)),
+            ]),
+    ])
+
+
 if __name__ == "__main__":
     save("achievements_screen.json", achievements())
     save("leaderboard_screen.json", leaderboard())
+    save("achievement_toast.json", toast())

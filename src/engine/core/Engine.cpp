@@ -65,6 +65,7 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, CopyMa
     copy->m_tag = original.m_tag;
     copy->m_layer = original.m_layer;
     copy->m_activeSelf = original.m_activeSelf;
+    GameObject::HierarchyChanged();
     copy->transform().SetLocalPosition(original.transform().localPosition());
     copy->transform().SetLocalRotation(original.transform().localRotation());
     copy->transform().SetLocalScale(original.transform().localScale());
@@ -82,6 +83,7 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, CopyMa
         std::unique_ptr<GameObject> childCopy = CloneTree(*child, map, pairs);
         childCopy->m_parent = copy.get();
         copy->m_children.push_back(std::move(childCopy));
+        GameObject::HierarchyChanged();
     }
     return copy;
 }
@@ -202,25 +204,41 @@ void Engine::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
     }
 }
 
+const std::vector<GameObject*>& Engine::TaggedObjects(std::string_view tag) const {
+    // Scenes look up their player or camera by tag every frame; the index follows the trees' changes.
+    if (m_taggedVersion != GameObject::hierarchyVersion()) {
+        m_tagged.clear();
+        VisitObjects([&](GameObject& object) {
+            auto it = m_tagged.find(object.tag());
+            if (it == m_tagged.end()) {
+                it = m_tagged.emplace(object.tag(), std::vector<GameObject*>{}).first;
+            }
+            it->second.push_back(&object);
+            return true;
+        });
+        m_taggedVersion = GameObject::hierarchyVersion();
+    }
+    static const std::vector<GameObject*> kNone;
+    const auto it = m_tagged.find(tag);
+    return it == m_tagged.end() ? kNone : it->second;
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    VisitObjects([&](GameObject& object) {
-        if (object.CompareTag(tag) && object.activeInHierarchy()) {
-            found = &object;
+    for (GameObject* object : TaggedObjects(tag)) {
+        if (object->activeInHierarchy()) {
+            return object;
         }
-        return found == nullptr;
-    });
-    return found;
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    VisitObjects([&](GameObject& object) {
-        if (object.CompareTag(tag) && object.activeInHierarchy()) {
-            found.push_back(&object);
+    for (GameObject* object : TaggedObjects(tag)) {
+        if (object->activeInHierarchy()) {
+            found.push_back(object);
         }
-        return true;
-    });
+    }
     return found;
 }
 
@@ -261,15 +279,17 @@ void CollectActive(const GameObject& object, std::vector<Component*>& components
 }
 
 std::vector<Component*> Engine::ActiveComponents() const {
-    std::vector<Component*> components;
-    components.reserve(m_lastActiveCount);
-    for (Scene* scene : m_scenes->loadedScenes()) {
-        for (const auto& root : scene->roots()) {
-            CollectActive(*root, components);
+    // A copy: the moments called over it may add, remove or reorder components.
+    if (m_activeComponentsVersion != GameObject::hierarchyVersion()) {
+        m_activeComponents.clear();
+        for (Scene* scene : m_scenes->loadedScenes()) {
+            for (const auto& root : scene->roots()) {
+                CollectActive(*root, m_activeComponents);
+            }
         }
+        m_activeComponentsVersion = GameObject::hierarchyVersion();
     }
-    m_lastActiveCount = components.size();
-    return components;
+    return m_activeComponents;
 }
 
 void Engine::RunFixedSteps() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -183,7 +184,12 @@ private:
     std::vector<std::pair<std::weak_ptr<void>, GameObject*>> m_destroyQueue;
     std::vector<std::pair<std::weak_ptr<void>, Component*>> m_componentDestroyQueue;
     double m_fixedAccumulator = 0.0;
-    mutable std::size_t m_lastActiveCount = 0;
+    // Rebuilt only when an object tree changed since the last walk.
+    mutable std::vector<Component*> m_activeComponents;
+    mutable std::uint64_t m_activeComponentsVersion = 0;
+    const std::vector<GameObject*>& TaggedObjects(std::string_view tag) const;
+    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> m_tagged;
+    mutable std::uint64_t m_taggedVersion = 0;
     bool m_shutDown = false;
 };
 

@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name)), m_transform(*this), m_scene(scene) {}
 
 GameObject::~GameObject() {
+    HierarchyChanged();
     // Children first, then components: a component's destructor may still look at its children.
     m_children.clear();
     m_components.clear();
@@ -21,12 +22,11 @@ Engine* GameObject::engine() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->m_parent) {
-        if (!o->m_activeSelf) {
-            return false;
-        }
+    if (m_activeVersion != s_hierarchyVersion) {
+        m_activeCached = m_activeSelf && (!m_parent || m_parent->activeInHierarchy());
+        m_activeVersion = s_hierarchyVersion;
     }
-    return true;
+    return m_activeCached;
 }
 
 void GameObject::SetActive(bool active) {
@@ -35,6 +35,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool parentActive = !m_parent || m_parent->activeInHierarchy();
     m_activeSelf = active;
+    HierarchyChanged();
     if (parentActive) {
         Lifecycle::HierarchyActivityChanged(*this, active);
     }
@@ -71,6 +72,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         std::unique_ptr<GameObject> self = std::move(*it);
         siblings.erase(it);
         m_parent = nullptr;
+        HierarchyChanged();
         return self;
     }
     return m_scene ? m_scene->TakeRoot(*this) : nullptr;
@@ -100,6 +102,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             SetSceneRecursive(newParent->m_scene);
         }
         newParent->m_children.push_back(std::move(self));
+        HierarchyChanged();
     } else {
         m_scene->AddRoot(std::move(self));
     }
@@ -130,6 +133,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
+    HierarchyChanged();
     Lifecycle::Attached(*raw);
     return raw;
 }
@@ -142,6 +146,7 @@ std::unique_ptr<Component> GameObject::DetachComponent(const Component& componen
     }
     std::unique_ptr<Component> owned = std::move(*it);
     m_components.erase(it);
+    HierarchyChanged();
     return owned;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ public:
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const { return m_tag; }
-    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        m_tag = std::move(tag);
+        HierarchyChanged();
+    }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     /// Physics and drawing layer, 0..31.
     int layer() const { return m_layer; }
@@ -124,6 +128,10 @@ public:
     /// Set by Engine::Destroy; the object goes at the end of the frame.
     bool destroyPending() const { return m_destroyPending; }
 
+    /// Goes up whenever any object tree changes shape, order or activity, so walks over it can be cached.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+
 private:
     friend class Engine;
     friend class Scene;
@@ -159,6 +167,11 @@ private:
     Scene* m_scene;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // activeInHierarchy is asked several times per component per frame; the parent chain rarely changes.
+    mutable std::uint64_t m_activeVersion = 0;
+    mutable bool m_activeCached = false;
+
+    inline static std::uint64_t s_hierarchyVersion = 1;
 };
 
 }

@@ -21,6 +21,7 @@ GameObject& ObjectBuilder::Place(std::unique_ptr<GameObject> object, Scene& scen
     if (parent) {
         object->m_parent = parent;
         parent->m_children.push_back(std::move(object));
+        GameObject::HierarchyChanged();
     } else {
         scene.AddRoot(std::move(object));
     }
@@ -123,6 +124,7 @@ void ObjectBuilder::ApplyObjectKeys(GameObject& object, const DataNode& node) {
     }
     if (auto active = node.Get("active").Bool()) {
         object.m_activeSelf = *active;
+        GameObject::HierarchyChanged();
     }
     Transform& t = object.transform();
     Vector3 v;

@@ -11,7 +11,9 @@ namespace {
 // The preference writer may hold the lock for a moment; a record waits that long rather than being lost.
 constexpr int kBusyMilliseconds = 500;
 
+// WAL with NORMAL sync, as the preferences use: a commit does not wait for the disk.
 constexpr const char* kSchema =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS service_unlocks (id TEXT PRIMARY KEY NOT NULL, unlocked_at INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS service_scores (board TEXT NOT NULL, score INTEGER NOT NULL, "
     "posted_at INTEGER NOT NULL);";

@@ -1,10 +1,15 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 namespace engine {
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    m_roots.clear();
+    GameObject::HierarchyChanged();
+}
 
 GameObject* Scene::Find(std::string_view path) const {
     const auto slash = path.find('/');
@@ -27,6 +32,7 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> object) {
     raw.SetSceneRecursive(this);
     raw.m_parent = nullptr;
     m_roots.push_back(std::move(object));
+    GameObject::HierarchyChanged();
     return raw;
 }
 
@@ -37,6 +43,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(const GameObject& object) {
     }
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_roots.erase(it);
+    GameObject::HierarchyChanged();
     return owned;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
@@ -150,6 +151,7 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene) {
         Unload(std::move(m_active));
     }
     m_active = std::move(scene);
+    GameObject::HierarchyChanged();
     m_active->m_live = true;
     std::vector<GameObject*> roots;
     for (const auto& root : m_active->roots()) {
@@ -197,6 +199,7 @@ std::unique_ptr<Scene> SceneManager::Build(const std::filesystem::path& file, co
 }
 
 void SceneManager::Unload(std::unique_ptr<Scene> scene) {
+    GameObject::HierarchyChanged();
     m_engine.ForEachSubsystem([&](Subsystem& s) { s.SceneUnloading(*scene); });
     for (const auto& root : scene->roots()) {
         Lifecycle::DestroyTree(*root);

@@ -66,6 +66,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     s.simulation.SetVelocity(entry->id, body.m_velocity);
     s.simulation.SetAngularVelocity(entry->id, body.m_angularVelocity);
     s.bodyOf[&body] = entry.get();
+    s.bodiesOn[&body.gameObject()].push_back(&body);
     s.bodies.push_back(std::move(entry));
     s.topologyDirty = true;
     s.orderDirty = true;
@@ -106,6 +107,12 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     }
     body.m_body = 0;
     s.bodyOf.erase(&body);
+    if (auto on = s.bodiesOn.find(&body.gameObject()); on != s.bodiesOn.end()) {
+        std::erase(on->second, &body);
+        if (on->second.empty()) {
+            s.bodiesOn.erase(on);
+        }
+    }
     std::erase_if(s.writeOrder, [&](const State::BodyEntry* e) { return e->body == &body; });
     std::erase_if(s.bodies, [&](const auto& e) { return e->body == &body; });
     s.topologyDirty = true;

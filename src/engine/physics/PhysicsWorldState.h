@@ -104,6 +104,9 @@ struct PhysicsWorld::State {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<JointEntry>> joints;
     std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
+    /// The registered bodies on each object, so finding a collider's body does not scan the object's
+    /// components (quadratic on an object with thousands of colliders).
+    std::unordered_map<const GameObject*, std::vector<Rigidbody*>> bodiesOn;
     std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
     std::unordered_map<ShapeId, ColliderEntry*> byShape;
     std::unordered_map<const Joint*, JointEntry*> jointOf;
@@ -119,6 +122,14 @@ struct PhysicsWorld::State {
 
     Rigidbody* OwnerOf(const Collider& collider) const {
         for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
+            auto it = bodiesOn.find(o);
+            if (it == bodiesOn.end() || it->second.empty()) {
+                continue;
+            }
+            if (it->second.size() == 1) {
+                return it->second.front();
+            }
+            // Several bodies on one object: the first in component order.
             for (Rigidbody* body : o->GetComponents<Rigidbody>()) {
                 if (bodyOf.count(body)) {
                     return body;

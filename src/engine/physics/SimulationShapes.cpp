@@ -328,8 +328,10 @@ void PhysicsSimulation::Impl::FlushBody(BodyRec& body) {
         for (JointRec* joint : body.joints) {
             DropConstraint(*joint);
         }
-        auto compound =
-            std::make_unique<btCompoundShape>(body.solids.size() > 8, static_cast<int>(body.solids.size()));
+        // The centre of mass is found on a compound without a bounding-volume tree; the real one then gets
+        // its children once, already placed about that centre (moving thousands of children in a tree
+        // one by one costs quadratic time).
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(body.solids.size()));
         float totalVolume = 0.0f;
         for (ShapeRec* shape : body.solids) {
             totalVolume += shape->volume;
@@ -356,11 +358,10 @@ void PhysicsSimulation::Impl::FlushBody(BodyRec& body) {
         if (body.settings.centerOfMass) {
             principal.setOrigin(ToBt(*body.settings.centerOfMass));
         }
+        compound = std::make_unique<btCompoundShape>(body.solids.size() > 8, static_cast<int>(body.solids.size()));
         for (std::size_t i = 0; i < body.solids.size(); ++i) {
-            compound->updateChildTransform(static_cast<int>(i), principal.inverse() * body.solids[i]->local,
-                                           false);
+            compound->addChildShape(principal.inverse() * body.solids[i]->local, body.solids[i]->shape.get());
         }
-        compound->recalculateLocalAabb();
         body.com = principal;
         body.unitInertia = inertia;
         rigid.setCollisionShape(body.solids.empty() ? static_cast<btCollisionShape*>(body.empty.get())

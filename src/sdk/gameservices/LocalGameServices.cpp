@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "sdk/gameservices/LocalServiceScreens.h"
 
+#include <cctype>
 #include <chrono>
 #include <utility>
 
@@ -13,6 +15,19 @@ namespace {
 std::int64_t SystemSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// "MasterBiker" reads "Master Biker" on the toast, as on the achievements screen.
+std::string SpacedTitle(const std::string& id) {
+    std::string title;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(id[i])) &&
+            std::islower(static_cast<unsigned char>(id[i - 1]))) {
+            title += ' ';
+        }
+        title += id[i];
+    }
+    return title;
 }
 
 void Answer(const SubmitDone& done, ResultCode code) {
@@ -44,6 +59,9 @@ void LocalGameServices::SubmitAchievement(const std::string& achievementId, Subm
     }
     const auto added = m_records ? m_records->AddUnlock(achievementId, m_clock())
                                  : engine::PreferenceRecords::Added::Failed;
+    if (added == engine::PreferenceRecords::Added::Yes) {
+        ToastUnlock(achievementId);
+    }
     Answer(done, added == engine::PreferenceRecords::Added::Yes            ? ResultCode::Success
                  : added == engine::PreferenceRecords::Added::AlreadyThere ? ResultCode::AchievementAlreadySubmitted
                                                                            : ResultCode::AchievementSubmitFailed);
@@ -76,6 +94,18 @@ void LocalGameServices::Open(const std::string& prefab) {
                           : nullptr;
     if (!m_openScreen) {
         engine::Log::Error("game services: the screen " + prefab + " cannot be shown");
+    }
+}
+
+void LocalGameServices::ToastUnlock(const std::string& achievementId) {
+    if (!m_toast) {
+        engine::PrefabRef prefab = m_engine.prefabs().Load(m_screens.unlockToast);
+        engine::GameObject* toast =
+            prefab ? m_engine.Instantiate(prefab, engine::Vector3(0.0f), engine::Quaternion(1, 0, 0, 0)) : nullptr;
+        m_toast = toast ? toast->GetComponent<UnlockToast>() : nullptr;
+    }
+    if (m_toast) {
+        m_toast->Enqueue(SpacedTitle(achievementId));
     }
 }
 

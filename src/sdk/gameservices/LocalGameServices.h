@@ -18,10 +18,13 @@ class GameObject;
 
 namespace sdk::gameservices {
 
+class UnlockToast;
+
 /// Asset paths of the local service's screen prefabs.
 struct LocalScreens {
     std::string achievements = "prefabs/ui/achievements_screen.json";
     std::string leaderboards = "prefabs/ui/leaderboard_screen.json";
+    std::string unlockToast = "prefabs/ui/achievement_toast.json";
 };
 
 /// The desktop's game services: the player is signed in as the local profile; unlocks and posted scores are
@@ -54,6 +57,7 @@ public:
 
 private:
     void Open(const std::string& prefab);
+    void ToastUnlock(const std::string& achievementId);
 
     engine::Engine& m_engine;
     std::unique_ptr<engine::PreferenceRecords> m_records;
@@ -61,6 +65,7 @@ private:
     Clock m_clock;
     bool m_signedIn = true;
     engine::Ref<engine::GameObject> m_openScreen;
+    engine::Ref<UnlockToast> m_toast;
 };
 
 }

@@ -136,8 +136,45 @@ void LeaderboardScreen::Start() {
     }
 }
 
+void UnlockToast::Describe(engine::TypeBuilder<UnlockToast>& type) {
+    type.Field("label", &UnlockToast::label).Field("duration", &UnlockToast::duration);
+}
+
+void UnlockToast::Enqueue(std::string achievementTitle) {
+    m_queue.push_back(std::move(achievementTitle));
+    if (!m_showing) {
+        ShowNext();
+    }
+}
+
+void UnlockToast::ShowNext() {
+    m_showing = !m_queue.empty();
+    m_shownFor = 0.0f;
+    if (!m_showing) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    if (label) {
+        if (auto* text = label->GetComponent<engine::ui::Text>()) {
+            text->SetText("Achievement unlocked: " + m_queue.front());
+        }
+    }
+    m_queue.erase(m_queue.begin());
+}
+
+void UnlockToast::Update() {
+    if (!m_showing) {
+        return;
+    }
+    m_shownFor += engine().time().unscaledDeltaTime();
+    if (m_shownFor >= duration) {
+        ShowNext();
+    }
+}
+
 void RegisterLocalGameServicesComponents(engine::ComponentRegistry& registry) {
     registry.Register<AchievementsScreen>("AchievementsScreen");
+    registry.Register<UnlockToast>("UnlockToast");
     registry.Register<LeaderboardScreen>("LeaderboardScreen");
 }
 

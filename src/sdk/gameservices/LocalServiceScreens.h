@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -47,6 +48,30 @@ public:
 
 protected:
     void Start() override;
+};
+
+/// A short notice over the game, "Achievement unlocked: Gold", that touches pass through. Unlocks that come
+/// together are shown one after the other; the object removes itself when none is left.
+class UnlockToast : public engine::Component {
+public:
+    /// The label that shows the notice.
+    engine::Ref<engine::GameObject> label;
+    /// seconds of real time each notice stays, so a paused game still shows it
+    float duration = 2.5f;
+
+    static void Describe(engine::TypeBuilder<UnlockToast>& type);
+    void Enqueue(std::string achievementTitle);
+    std::size_t waiting() const { return m_queue.size(); }
+
+protected:
+    void Update() override;
+
+private:
+    void ShowNext();
+
+    std::vector<std::string> m_queue;
+    float m_shownFor = 0.0f;
+    bool m_showing = false;
 };
 
 /// "25 Dec 2026" for a time in seconds since 1970-01-01 UTC, in the player's local time.

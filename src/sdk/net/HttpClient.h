@@ -49,3 +49,10 @@ public:
 std::shared_ptr<HttpClient> MakeCurlHttpClient();
 
 } // namespace sdk::net
+
+namespace sdk::net {
+
+/// A client with no network: every request fails at once. For tests that must not reach the internet.
+std::shared_ptr<HttpClient> MakeOfflineHttpClient();
+
+} // namespace sdk::net

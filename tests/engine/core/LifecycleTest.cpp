@@ -158,4 +158,39 @@ TEST_F(LifecycleTest, PauseAndFocusReachActiveComponents) {
     EXPECT_TRUE(engine->application().isPaused() == false);
 }
 
+
+TEST_F(LifecycleTest, LookupsBetweenQuietFramesStillSeeEveryTreeChange) {
+    GameObject& a = engine->CreateGameObject("a");
+    a.AddComponent<Probe>();
+    GameObject& b = engine->CreateGameObject("b");
+    b.AddComponent<Probe>();
+    GameObject& shelf = engine->CreateGameObject("shelf");
+    shelf.SetActive(false);
+    // Quiet frames: nothing changes, so the engine may answer from what it found before.
+    engine->Tick(0.02);
+    engine->Tick(0.02);
+    EXPECT_EQ(engine->FindWithTag("Player"), nullptr);
+    Take();
+
+    b.SetTag("Player");
+    EXPECT_EQ(engine->FindWithTag("Player"), &b);
+    b.SetParent(&shelf);
+    EXPECT_FALSE(b.activeInHierarchy());
+    EXPECT_EQ(engine->FindWithTag("Player"), nullptr);
+    engine->Tick(0.02);
+    EXPECT_EQ(Take(), (Moments{"b.OnDisable", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+    shelf.SetActive(true);
+    GameObject& c = engine->CreateGameObject("c");
+    c.AddComponent<Probe>();
+    engine->Destroy(a);
+    Take();
+    engine->Tick(0.02);
+    EXPECT_EQ(Take(), (Moments{"c.Start", "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update",
+                               "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    engine->Tick(0.02);
+    EXPECT_EQ(Take(), (Moments{"b.FixedUpdate", "c.FixedUpdate", "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(engine->FindWithTag("Player"), &b);
+}
+
 }

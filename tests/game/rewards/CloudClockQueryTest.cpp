@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/rewards/DailyRules.h"
+#include "TimeServer.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,64 +12,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 namespace game::rewards {
 namespace {
 
 constexpr char kFormat[] = "yyyy-MM-dd'T'HH:mm:ss.FFFFFFFK";
-
-/// A local time service: each path answers as one kind of service does.
-class TimeServer {
-public:
-    TimeServer() {
-        m_server.Get("/good", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"currentDateTime":"2026-12-25T06:00:00.5+00:00","datetime":"1999-01-01T00:00:00Z",)"
-                            R"("utcOffset":"00:00:00","dayOfTheWeek":"Friday","timeZoneName":"UTC",)"
-                            R"("currentFileTime":0,"ordinalDate":"2026-359","serviceResponse":null})",
-                            "application/json");
-        });
-        m_server.Get("/datetime", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"currentDateTime":"","datetime":"2026-12-25T08:30:00+02:00"})", "application/json");
-        });
-        m_server.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html>not a clock</html>", "text/html");
-        });
-        m_server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
-        m_server.Get("/error", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content("boom", "text/plain");
-        });
-        m_server.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 100 && !m_stopping; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            res.set_content("{}", "application/json");
-        });
-        m_server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
-            ++requests;
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    ~TimeServer() {
-        m_stopping = true;
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    std::atomic<int> requests{0};
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    std::atomic<bool> m_stopping{false};
-    int m_port = 0;
-};
 
 /// A port nobody listens on.
 std::string RefusedUrl() {
@@ -175,6 +124,41 @@ TEST(CloudClockQuery, NoServiceConfigured) {
     ClockRun run = Ask({});
     EXPECT_FALSE(run.succeeded);
     EXPECT_FALSE(run.error.empty());
+}
+
+} // namespace
+} // namespace game::rewards
+
+namespace game::rewards {
+namespace {
+
+// A time service over HTTPS with a certificate nobody vouches for: the request must fail verification.
+TEST(CloudClockQuery, AnUntrustedCertificateIsRefused) {
+    std::string dir = ::testing::TempDir();
+    std::string key = dir + "/clock-key.pem";
+    std::string cert = dir + "/clock-cert.pem";
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + key + " -out " + cert +
+                       " -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null";
+    if (std::system(make.c_str()) != 0) {
+        GTEST_SKIP() << "openssl could not make a certificate";
+    }
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    server.Get("/clock", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"currentDateTime":"2026-12-25T06:00:00Z"})", "application/json");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine::LogCapture log;
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/clock";
+    ClockRun run = Ask({{"self-signed", url, kFormat}});
+    server.stop();
+    thread.join();
+    EXPECT_FALSE(run.succeeded);
+    EXPECT_TRUE(log.Contains("Error Loading Cloud Clock " + url + ". Retrying connection 3"));
+    EXPECT_NE(run.error.find("certificate"), std::string::npos) << run.error;
 }
 
 } // namespace

@@ -220,6 +220,24 @@ TEST_F(GameServiceTest, AGrantedAchievementIsNeverSubmittedAgainWhateverItsResul
     EXPECT_TRUE(platform->submittedAchievements.empty());
 }
 
+TEST_F(GameServiceTest, EachFailureCodeIsLoggedByName) {
+    const ResultCode codes[] = {ResultCode::NotLoggedIn, ResultCode::AchievementSubmitFailed,
+                                ResultCode::AchievementAlreadySubmitted, ResultCode::ScoreSubmitFailed};
+    for (ResultCode code : codes) {
+        const std::string name = sdk::gameservices::ResultCodeName(code);
+        SCOPED_TRACE(name);
+        engine->preferences().DeleteAll();
+        log.Clear();
+        platform->achievementAnswer = code;
+        GameService& service = StartSignedIn();
+        EXPECT_TRUE(log.Contains("Achivement failed to submit: " + name, engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains("Submit achievement result: False message:" + name));
+        EXPECT_EQ(Mark("Welcome"), 1);
+        engine->Destroy(service.gameObject());
+        engine->RunFrames(1);
+    }
+}
+
 TEST_F(GameServiceTest, AMarkAlreadyOneIsNeverSubmitted) {
     engine->preferences().SetInt("Welcome", 1);
     StartSignedIn();

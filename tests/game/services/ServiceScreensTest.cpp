@@ -51,6 +51,32 @@ TEST_F(ServiceScreensTest, HomeOpensBothScreensFromItsButtonsAndEachClosesBackTo
     EXPECT_FALSE(Shown("LeaderboardScreen"));
 }
 
+TEST_F(ServiceScreensTest, TheGameServiceSurvivesSceneLoadsAndHomesCopyRemovesItself) {
+    LoadScene(kHome);
+    Step(2);
+    game::GameService* first = game::GameService::Instance.get();
+    ASSERT_NE(first, nullptr);
+    LoadScene(16);
+    Step(2);
+    LoadScene(kHome);
+    Step(2);
+    EXPECT_EQ(engine->FindObjectsOfType<game::GameService>().size(), 1u);
+    EXPECT_EQ(game::GameService::Instance.get(), first);
+}
+
+TEST_F(ServiceScreensTest, EachUnlockShowsAShortToastInTurnThatLeavesTheButtonsWorking) {
+    LoadScene(kHome);
+    Step(2);
+    ASSERT_TRUE(Shown("AchievementToast"));
+    EXPECT_EQ(Label("AchievementToast/Pill/Label"), "Achievement unlocked: Welcome");
+    Click("AchievementsBt");
+    EXPECT_TRUE(Shown("AchievementsScreen")) << "the toast takes no touches";
+    Simulate(2.6);
+    EXPECT_EQ(Label("AchievementToast/Pill/Label"), "Achievement unlocked: Robin");
+    Simulate(2.6);
+    EXPECT_FALSE(Shown("AchievementToast"));
+}
+
 TEST_F(ServiceScreensTest, TheLeaderboardListsTotalsBestFirstAndMarksTheCurrentOne) {
     LoadScene(kHome);
     Step(2);
