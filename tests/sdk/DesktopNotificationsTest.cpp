@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -59,14 +60,30 @@ TEST(DesktopNotifications, UnderASessionBusTheDueOneIsSentAndTheCancelledOneIsNo
     pid_t monitor = 0;
     ASSERT_EQ(posix_spawnp(&monitor, "dbus-monitor", &actions, nullptr, args, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto Seen = [&watched] {
+        std::ifstream in(watched);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // Waits on what the monitor wrote rather than for a fixed time: a loaded machine is slow to start it.
+    const auto WaitFor = [&Seen](const std::function<bool(const std::string&)>& done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done(Seen()) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    // The monitor's own connection shows on the bus once it listens.
+    WaitFor([](const std::string& text) { return !text.empty(); }, std::chrono::seconds(10));
     {
         auto service = MakeDesktopNotificationService();
         service->Schedule(In(std::chrono::seconds(2), "Cancelled notice"));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         service->Initialize(true);
         service->Schedule(In(std::chrono::seconds(2), "Delivered notice"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        WaitFor([](const std::string& text) { return text.find("Delivered notice") != std::string::npos; },
+                std::chrono::seconds(15));
     }
     kill(monitor, SIGTERM);
     waitpid(monitor, nullptr, 0);

@@ -56,6 +56,21 @@ def add_daily_rewards(ui, canvas, debug):
     canvas["children"].append(obj("Notifications", {"type": "TestNotifications"}))
 
 
+def add_player_notice(ui, canvas):
+    """A panel telling the player, once, that a progress file could not be read and where it was kept."""
+    canvas["components"].append({"type": "PlayerNotice", "fields": {
+        "Panel": "Canvas/PlayerNotice", "Message": "Canvas/PlayerNotice/Box/Message"}})
+    canvas["children"].append(obj("PlayerNotice", fill(), image([0, 0, 0, 0.6], sprite="white"), active=False,
+                                  children=[
+        obj("Box", at(0.5, 0.5, (0, 0), (1500, 620)), image(DARK, radius=40, shadow=20), children=[
+            obj("Message", rect((0, 0), (1, 1), (0, 80), (-120, -240)),
+                text("", 44, color=TEXT, wrap=True)),
+            ui.button("OkBt", at(0.5, 0, (0, 60), (360, 140), pivot=(0.5, 0)), ACCENT, "OK",
+                      [call("Canvas", "PlayerNotice", "Close")], size=56),
+        ]),
+    ]))
+
+
 def home(debug=False):
     ui = Ui("Canvas/Click")
     # The unlock panel's scene goes by build index; SceneLink sits on its button.
@@ -89,6 +104,7 @@ def home(debug=False):
                   ]),
     ])
     add_daily_rewards(ui, canvas, debug)
+    add_player_notice(ui, canvas)
     objects = [
         camera("Main Camera", (0.6, 2.1, -7.2), (3, -4, 0), fov=50),
         sun((24, -50, 0), 1.2, (1, 0.86, 0.7)),

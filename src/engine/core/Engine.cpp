@@ -300,8 +300,16 @@ void Engine::RunFixedSteps() {
            m_time.m_timeScale > 0.0f) {
         m_fixedAccumulator -= m_time.m_fixedDeltaTime;
         m_time.m_fixedTime += m_time.m_fixedDeltaTime;
+        // Objects made since the frame began (a vehicle spawned by another's Start) start before the first
+        // step they are in, as those of the frame before did: otherwise whether a step falls between their
+        // making and their Start depends on the frame rate, and what Start sets (ignored collisions) reaches
+        // the physics a step early or late and the ride parts at different frame rates.
+        const std::vector<Component*> active = ActiveComponents();
+        for (Component* c : active) {
+            Lifecycle::StartIfDue(*c);
+        }
         m_time.m_inFixedStep = true;
-        for (Component* c : ActiveComponents()) {
+        for (Component* c : active) {
             if (c->isActiveAndEnabled()) {
                 c->FixedUpdate();
             }

@@ -121,25 +121,32 @@ struct FieldTraits<Quaternion> {
     static void Copy(Quaternion& dst, const Quaternion& src, const CopyMap&) { dst = src; }
 };
 
+/// Reads an object path ("Canvas/Panel/Button"; null or "" for none) and hands the object found to `assign`
+/// once every object of the file exists; `assign` returns an error text or "".
+template <class Assign>
+bool ReadObjectPath(const DataNode& node, LoadContext& ctx, Assign assign) {
+    if (node.IsNull()) {
+        return true;
+    }
+    auto path = node.String();
+    if (!path) {
+        ctx.Error("expected an object path, found " + node.Dump());
+        return false;
+    }
+    ctx.ResolveLater(*path, assign);
+    return true;
+}
+
 /// An object reference is the object's path, e.g. "Canvas/Panel/Button"; null or "" for none.
 template <>
 struct FieldTraits<GameObject*> {
     static bool Read(GameObject*& out, const DataNode& node, LoadContext& ctx) {
         out = nullptr;
-        if (node.IsNull()) {
-            return true;
-        }
-        auto path = node.String();
-        if (!path) {
-            ctx.Error("expected an object path, found " + node.Dump());
-            return false;
-        }
         GameObject** target = &out;
-        ctx.ResolveLater(*path, [target](GameObject* object) {
+        return ReadObjectPath(node, ctx, [target](GameObject* object) {
             *target = object;
             return std::string();
         });
-        return true;
     }
     static void Copy(GameObject*& dst, GameObject* const& src, const CopyMap& map) { dst = map.Map(src); }
 };
@@ -149,24 +156,15 @@ template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool Read(T*& out, const DataNode& node, LoadContext& ctx) {
         out = nullptr;
-        if (node.IsNull()) {
-            return true;
-        }
-        auto path = node.String();
-        if (!path) {
-            ctx.Error("expected an object path, found " + node.Dump());
-            return false;
-        }
         T** target = &out;
-        const std::string wanted = *path;
-        ctx.ResolveLater(*path, [target, wanted](GameObject* object) {
+        const std::string wanted = node.String().value_or("");
+        return ReadObjectPath(node, ctx, [target, wanted](GameObject* object) {
             if (!object) {
                 return std::string();
             }
             *target = object->GetComponent<T>();
             return *target ? std::string() : "object '" + wanted + "' has no component of the wanted type";
         });
-        return true;
     }
     static void Copy(T*& dst, T* const& src, const CopyMap& map) {
         if (!src) {
@@ -195,20 +193,11 @@ template <>
 struct FieldTraits<Ref<GameObject>> {
     static bool Read(Ref<GameObject>& out, const DataNode& node, LoadContext& ctx) {
         out = nullptr;
-        if (node.IsNull()) {
-            return true;
-        }
-        auto path = node.String();
-        if (!path) {
-            ctx.Error("expected an object path, found " + node.Dump());
-            return false;
-        }
         Ref<GameObject>* target = &out;
-        ctx.ResolveLater(*path, [target](GameObject* object) {
+        return ReadObjectPath(node, ctx, [target](GameObject* object) {
             *target = object;
             return std::string();
         });
-        return true;
     }
     static void Copy(Ref<GameObject>& dst, const Ref<GameObject>& src, const CopyMap& map) {
         dst = map.Map(src.get());
@@ -219,24 +208,15 @@ template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool Read(Ref<T>& out, const DataNode& node, LoadContext& ctx) {
         out = nullptr;
-        if (node.IsNull()) {
-            return true;
-        }
-        auto path = node.String();
-        if (!path) {
-            ctx.Error("expected an object path, found " + node.Dump());
-            return false;
-        }
         Ref<T>* target = &out;
-        const std::string wanted = *path;
-        ctx.ResolveLater(*path, [target, wanted](GameObject* object) {
+        const std::string wanted = node.String().value_or("");
+        return ReadObjectPath(node, ctx, [target, wanted](GameObject* object) {
             if (!object) {
                 return std::string();
             }
             *target = object->GetComponent<T>();
             return target->get() ? std::string() : "object '" + wanted + "' has no component of the wanted type";
         });
-        return true;
     }
     static void Copy(Ref<T>& dst, const Ref<T>& src, const CopyMap& map) {
         T* copied = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/core/PreferenceDatabase.h"
 
+#include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
@@ -131,21 +132,12 @@ OpenOutcome TryOpen(const std::filesystem::path& file, sqlite3*& db,
     return outcome;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
 // The damaged file and its journal go aside together; the shared-memory index is only a cache.
 bool SetAside(const std::filesystem::path& file, std::filesystem::path& keptAs) {
     std::error_code ec;
     for (int n = 1; n < 100; ++n) {
         std::filesystem::path candidate = file;
-        candidate += ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+        candidate += ".damaged-" + UtcFileStamp() + "-" + std::to_string(n);
         if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/menus/DataStoreFallback.h"
+#include "game/menus/PlayerNotice.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/PathFollower.h"
 #include "game/menus/PlayerUnlock.h"
@@ -19,6 +20,7 @@ void RegisterMenusComponents(engine::ComponentRegistry& registry) {
     registry.Register<PathFollower>("PathFollower");
     registry.Register<SceneLink>("SceneLink");
     registry.Register<DataStoreFallback>("DataStoreFallback");
+    registry.Register<PlayerNotice>("PlayerNotice");
 }
 
 }

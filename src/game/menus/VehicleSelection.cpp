@@ -9,6 +9,7 @@
 #include "game/menus/VehicleNumber.h"
 #include "game/run/GameManage.h"
 #include "game/run/OptionalRefs.h"
+#include "game/run/RideVehicle.h"
 #include "game/run/SceneLoad.h"
 #include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
@@ -42,18 +43,7 @@ std::int32_t VehicleSelection::PriceOf(int vehicle) {
 }
 
 bool VehicleSelection::IsOwned(const SaveData& record, int vehicle) {
-    switch (vehicle) {
-    case 0:
-        return true;
-    case 1:
-        return record.isVespaUnLock;
-    case 2:
-        return record.isGhostRiderUnlock;
-    case 3:
-        return record.isBatmanUnlock;
-    default:
-        return false;
-    }
+    return OwnsVehicle(record, vehicle);
 }
 
 void VehicleSelection::SetOwned(SaveData& record, int vehicle) {

@@ -1,6 +1,7 @@
 #include "game/state/SaveStore.h"
 
 #include "SavePassphrase.h"
+#include "engine/core/FileStamp.h"
 #include "engine/core/Log.h"
 #include "game/state/AtomicFile.h"
 #include "game/state/SaveDataJson.h"
@@ -17,16 +18,6 @@ namespace {
 
 std::string KeptPrefix(const std::filesystem::path& file) {
     return file.filename().string() + ".damaged-";
-}
-
-// "20261225-045012": UTC, so that names sort in time order whatever the time zone.
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -142,7 +133,7 @@ SaveData SaveStore::Load() {
 bool SaveStore::KeepAside() {
     const std::filesystem::path folder = m_file.parent_path().empty() ? "." : m_file.parent_path();
     const std::string prefix = KeptPrefix(m_file);
-    const std::string stem = prefix + UtcStamp() + "-";
+    const std::string stem = prefix + engine::UtcFileStamp() + "-";
     std::error_code ec;
     std::vector<std::filesystem::path> kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {

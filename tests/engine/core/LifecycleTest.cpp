@@ -18,6 +18,21 @@ TEST_F(LifecycleTest, FirstFrameRunsStartThenStepsThenFrameWork) {
     EXPECT_EQ(Take(), (Moments{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+// Makes an object with a Probe when it starts, as a level's vehicle is spawned by another object's Start.
+class Spawner : public engine::Component {
+protected:
+    void Start() override { engine().CreateGameObject("made").AddComponent<Probe>(); }
+};
+
+TEST_F(LifecycleTest, AnObjectMadeByAnothersStartStartsBeforeItsFirstStep) {
+    engine->CreateGameObject("spawner").AddComponent<Spawner>();
+    Take();
+    // Whether a step falls in the frame of its making must not decide what the step sees of it.
+    engine->Tick(0.02);
+    EXPECT_EQ(Take(), (Moments{"made.Awake", "made.OnEnable", "made.Start", "made.FixedUpdate", "made.Update",
+                               "made.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndReactivationDoesNotWakeTwice) {
     GameObject& parent = engine->CreateGameObject("p");
     GameObject& child = engine->CreateGameObject("c", &parent);

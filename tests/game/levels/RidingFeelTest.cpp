@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -149,14 +150,9 @@ TEST_F(RidingFeelTest, ARecordingPlaysOutTheSameAt15And60And144FramesASecond) {
             const Replayed other = Replay(dataDir.path(), level, 1.0f / fps);
             EXPECT_EQ(other.outcome, at60.outcome) << fps << " fps";
             EXPECT_EQ(other.flips, at60.flips) << fps << " fps";
-            // The clock counts whole frames, so it may differ by up to one frame of the slower rate. Level 3
-            // at 144 fps still parts from the 60 fps ride by a few micrometres from step 254 on (near x = 76) and
-            // finishes about half a second apart; the cause is not found yet, so only its outcome is held here.
-            if (level == 3 && fps > 100.0f) {
-                continue;
-            }
+            // The clock counts whole frames, so it may differ by up to one frame of the slower rate.
             const double seconds = std::chrono::duration<double>(other.time - at60.time).count();
-            EXPECT_LE(std::abs(seconds), 1.0 / 15.0 + 1e-3) << fps << " fps";
+            EXPECT_LE(std::abs(seconds), 1.0 / std::min(fps, 60.0f) + 1e-3) << fps << " fps";
         }
     }
 }
