@@ -2,67 +2,22 @@
 // the loading screen is on screen from the start. With STUNTLINE_SCREENSHOTS set to a folder, the
 // plainest frame of each transition is written there as a PNG file to look at.
 
-#include "TempDir.h"
+#include "WindowedGame.h"
 
-#include "app/GameSetup.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
-#include "game/riding/Motorcycle_Controller.h"
 #include "game/run/LevelManager.h"
-#include "game/state/DataStore.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 
 using game::LevelManager;
 
-class TransitionFramesTest : public testing::Test {
+class TransitionFramesTest : public testing_support::WindowedGame {
 protected:
-    void SetUp() override {
-        engine::platform::WindowSettings settings;
-        settings.hidden = true;
-        // Small: a few hundred frames on a software rasteriser stay quick.
-        settings.width = 480;
-        settings.height = 270;
-        window = engine::platform::Window::Create(settings);
-        if (!window) {
-            GTEST_SKIP() << "no GL context here";
-        }
-        engine::EngineConfig config;
-        config.dataDir = data.path();
-        config.assetsDir = testing_support::AssetsDir();
-        game = std::make_unique<engine::Engine>(config);
-        app::RegisterComponents(game->registry());
-        game->application().SetScreenSize(window->drawableWidth(), window->drawableHeight());
-        app::AddSubsystems(*game, window.get());
-        renderer = game->GetSubsystem<engine::Renderer>();
-        if (!renderer || renderer->isNull()) {
-            GTEST_SKIP() << "the GL renderer could not start";
-        }
-        game::SaveData record;
-        record.isTutorialComplete = true;
-        game::DataStore::saveData = record;
-        game::Motorcycle_Controller::crash = false;
-        game::Motorcycle_Controller::GameStart = false;
-    }
+    TransitionFramesTest() : WindowedGame(480, 270) {}
     void TearDown() override {
-        game.reset();
+        WindowedGame::TearDown();
         LevelManager::Instanse = nullptr;
-    }
-
-    /// Distinct colours of the frame on screen, sampled.
-    std::size_t Colours() {
-        engine::Image frame;
-        EXPECT_TRUE(renderer->ReadFrame(frame));
-        std::set<std::uint32_t> colours;
-        for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4 * 5) {
-            colours.insert(frame.rgba[i] << 16 | frame.rgba[i + 1] << 8 | frame.rgba[i + 2]);
-        }
-        return colours.size();
     }
 
     /// Runs a transition to `scene` to its end and a little past it; the fewest colours of any frame.
@@ -75,12 +30,10 @@ protected:
         manager->LoadScreen(scene);
         std::size_t fewest = SIZE_MAX;
         const auto look = [&] {
-            const std::size_t colours = Colours();
+            const std::size_t colours = ColoursOnScreen(5);
             if (colours < fewest) {
                 fewest = colours;
-                if (const char* dir = std::getenv("STUNTLINE_SCREENSHOTS")) {
-                    renderer->SaveScreenshot(std::filesystem::path(dir) / ("transition_" + name + ".png"));
-                }
+                SaveShot("transition_" + name);
             }
         };
         for (int i = 0; i < 30 * 8 && manager->isLoading(); ++i) {
@@ -94,11 +47,6 @@ protected:
         }
         return fewest;
     }
-
-    testing_support::TempDir data;
-    std::unique_ptr<engine::platform::Window> window;
-    std::unique_ptr<engine::Engine> game;
-    engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(TransitionFramesTest, NoFrameOfAnyTransitionIsASingleColour) {

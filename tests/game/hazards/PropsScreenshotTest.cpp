@@ -1,52 +1,26 @@
 // The props showcase drawn in a real window: frames at a few stations of a ride must be real pictures. With
 // STUNTLINE_SCREENSHOTS set to a folder, the frames are written there as PNG files to look at.
 
-#include "TempDir.h"
+#include "WindowedGame.h"
 
-#include "app/GameSetup.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/riding/hazards/ShipControl.h"
-#include "game/state/DataStore.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 
 using game::Motorcycle_Controller;
 
-class PropsScreenshotTest : public testing::Test {
+class PropsScreenshotTest : public testing_support::WindowedGame {
 protected:
+    PropsScreenshotTest() : WindowedGame(640, 360) {}
     void SetUp() override {
-        engine::platform::WindowSettings settings;
-        settings.hidden = true;
-        // Small, so that drawing a few hundred frames stays quick on a software rasteriser.
-        settings.width = 640;
-        settings.height = 360;
-        window = engine::platform::Window::Create(settings);
-        if (!window) {
-            GTEST_SKIP() << "no GL context here";
+        WindowedGame::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        engine::EngineConfig config;
-        config.dataDir = data.path();
-        config.assetsDir = testing_support::AssetsDir();
-        game = std::make_unique<engine::Engine>(config);
-        app::RegisterComponents(game->registry());
-        game->application().SetScreenSize(window->drawableWidth(), window->drawableHeight());
-        app::AddSubsystems(*game, window.get());
-        renderer = game->GetSubsystem<engine::Renderer>();
-        if (!renderer || renderer->isNull()) {
-            GTEST_SKIP() << "the GL renderer could not start";
-        }
-        game::SaveData record;
-        record.isTutorialComplete = true;
-        game::DataStore::saveData = record;
-        Motorcycle_Controller::crash = false;
         Load();
     }
     void Load() {
@@ -81,22 +55,9 @@ protected:
     float X() { return game->FindWithTag("body")->transform().position().x; }
     /// The frame on screen now is a real picture; written out when asked for.
     void Shot(const std::string& name) {
-        engine::Image frame;
-        ASSERT_TRUE(renderer->ReadFrame(frame));
-        std::set<std::uint32_t> colours;
-        for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4 * 7) {
-            colours.insert(frame.rgba[i] << 16 | frame.rgba[i + 1] << 8 | frame.rgba[i + 2]);
-        }
-        EXPECT_GT(colours.size(), 200u) << name;
-        if (const char* dir = std::getenv("STUNTLINE_SCREENSHOTS")) {
-            renderer->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"));
-        }
+        EXPECT_GT(ColoursOnScreen(7), 200u) << name;
+        SaveShot(name);
     }
-
-    testing_support::TempDir data;
-    std::unique_ptr<engine::platform::Window> window;
-    std::unique_ptr<engine::Engine> game;
-    engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(PropsScreenshotTest, TheShowcaseIsDrawnAtEachStation) {
