@@ -28,7 +28,10 @@ void RecordingPlayer::Hold(std::size_t step) {
     } else {
         m_finished = true;
     }
-    engine::Input& input = m_engine.input();
+    HoldKeys(m_engine.input(), held);
+}
+
+void HoldKeys(engine::Input& input, const HeldControls& held) {
     input.SetKey(engine::Key::UpArrow, held.accelerate);
     input.SetKey(engine::Key::DownArrow, held.brake);
     input.SetKey(engine::Key::LeftArrow, held.left);

@@ -5,9 +5,14 @@
 
 namespace engine {
 class Engine;
+class Input;
 }
 
 namespace app {
+
+/// Holds the keys a recording's controls stand for: accelerate Up, brake Down, lean back Left, lean forward
+/// D, jump Space. Recordings, and the scripted riders that make them, press keys only through this.
+void HoldKeys(engine::Input& input, const HeldControls& held);
 
 /// Drives the keyboard from a recording, one physics step at a time, through the same input the player's
 /// keys reach: accelerate Up, brake Down, lean back Left, lean forward D, jump Space. The first step is

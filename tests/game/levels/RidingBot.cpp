@@ -1,5 +1,6 @@
 #include "RidingBot.h"
 
+#include "app/RecordingPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,12 +59,7 @@ void RidingBot::Stop() {
 }
 
 void RidingBot::Hold(const app::HeldControls& held) {
-    engine::Input& input = m_engine.input();
-    input.SetKey(engine::Key::UpArrow, held.accelerate);
-    input.SetKey(engine::Key::DownArrow, held.brake);
-    input.SetKey(engine::Key::LeftArrow, held.left);
-    input.SetKey(engine::Key::D, held.right);
-    input.SetKey(engine::Key::Space, held.jump);
+    app::HoldKeys(m_engine.input(), held);
 }
 
 void RidingBot::FixedStep(float /*fixedDeltaTime*/) {

@@ -1,5 +1,6 @@
 #include "TutorialBot.h"
 
+#include "app/RecordingPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -29,12 +30,7 @@ void TutorialBot::Stop() {
 }
 
 void TutorialBot::Hold(const app::HeldControls& held) {
-    engine::Input& input = m_engine.input();
-    input.SetKey(engine::Key::UpArrow, held.accelerate);
-    input.SetKey(engine::Key::DownArrow, held.brake);
-    input.SetKey(engine::Key::LeftArrow, held.left);
-    input.SetKey(engine::Key::D, held.right);
-    input.SetKey(engine::Key::Space, held.jump);
+    app::HoldKeys(m_engine.input(), held);
     m_held = held;
 }
 
