@@ -2,13 +2,12 @@
 // on a fresh data folder, and the printed outcome and the saved record are checked. Recordings cut short
 // must end in the crash or failed path they lead to, with the record untouched.
 
+#include "GameProcess.h"
 #include "TempDir.h"
 #include "app/InputRecording.h"
 #include "game/menus/LevelTables.h"
 #include "game/state/SaveStore.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -16,34 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const fs::path& path) {
-    std::string quoted = "'";
-    for (char c : path.string()) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using testing_support::ProcessRun;
+using testing_support::ShellQuote;
 
-struct ProcessRun {
-    /// What the game printed on its standard output (the log goes to standard error).
-    std::string out;
-    int status = -1;
-};
-
-ProcessRun Stuntline(const std::string& args) {
-    ProcessRun run;
-    const std::string command = Quote(STUNTLINE_BINARY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        run.out += buffer.data();
-    }
-    run.status = pclose(pipe);
-    return run;
-}
+ProcessRun Stuntline(const std::string& args) { return testing_support::RunProgram(STUNTLINE_BINARY, args); }
 
 fs::path RecordingOf(int level) {
     return testing_support::TestDataDir() / "recordings" / ("level0" + std::to_string(level) + ".rec");
@@ -78,15 +53,15 @@ class DataFolder {
 public:
     DataFolder() {
         const ProcessRun encoded = Stuntline(
-            "savetool encode " + Quote(testing_support::TestDataDir() / "recordings" / "tutorial_done.json") +
-            " " + Quote(m_dir.path() / "Models.bin"));
+            "savetool encode " + ShellQuote(testing_support::TestDataDir() / "recordings" / "tutorial_done.json") +
+            " " + ShellQuote(m_dir.path() / "Models.bin"));
         EXPECT_EQ(encoded.status, 0) << encoded.out;
         fresh = Saved();
     }
     const fs::path& path() const { return m_dir.path(); }
     ProcessRun Replay(int level, const fs::path& recording) const {
-        return Stuntline("--headless --data-dir " + Quote(path()) + " --scene " + std::to_string(level) +
-                         " --play-recording " + Quote(recording));
+        return Stuntline("--headless --data-dir " + ShellQuote(path()) + " --scene " + std::to_string(level) +
+                         " --play-recording " + ShellQuote(recording));
     }
     game::SaveData Saved() const {
         const game::SaveStore::ReadResult read = game::SaveStore(path() / "Models.bin").Read();
@@ -173,8 +148,8 @@ TEST(LevelReplayTest, ARecordingCutShortEndsInTheCrashOrFailureItLeadsTo) {
 TEST(LevelReplayTest, OnANewPlayersFolderTheReplayEndsSayingTheRunNeverStarted) {
     // Before the tutorial is done a level's run does not start; the replay must say so and stop, not wait.
     const testing_support::TempDir empty;
-    const ProcessRun run = Stuntline("--headless --data-dir " + Quote(empty.path()) + " --scene 1 --play-recording " +
-                                     Quote(RecordingOf(1)));
+    const ProcessRun run = Stuntline("--headless --data-dir " + ShellQuote(empty.path()) + " --scene 1 --play-recording " +
+                                     ShellQuote(RecordingOf(1)));
     EXPECT_EQ(run.out, "no outcome: the run never started\n");
     EXPECT_NE(run.status, 0);
 }

@@ -2,11 +2,10 @@
 // new player's): one answers every prompt and lands the flip, one reaches the brake zone without a flip.
 // The printed outcome and the saved record are checked.
 
+#include "GameProcess.h"
 #include "TempDir.h"
 #include "game/state/SaveStore.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -14,30 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const fs::path& path) {
-    std::string quoted = "'";
-    for (char c : path.string()) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-/// What the game printed on its standard output (the log goes to standard error), and its exit status.
+/// What the game printed on its standard output, and its exit status.
 std::pair<std::string, int> Replay(const fs::path& dataDir, const std::string& recording) {
+    using testing_support::ShellQuote;
     // A replay stuck at a prompt no recorded press answers ends at the time limit, with no outcome.
-    const std::string command = Quote(STUNTLINE_BINARY) + " --headless --data-dir " + Quote(dataDir) +
-                                " --seconds 90 --play-recording " +
-                                Quote(testing_support::TestDataDir() / "recordings" / recording) + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return {out, -1};
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        out += buffer.data();
-    }
-    return {out, pclose(pipe)};
+    const testing_support::ProcessRun run = testing_support::RunProgram(
+        STUNTLINE_BINARY, "--headless --data-dir " + ShellQuote(dataDir) + " --seconds 90 --play-recording " +
+                              ShellQuote(testing_support::TestDataDir() / "recordings" / recording));
+    return {run.out, run.status};
 }
 
 TEST(TutorialReplayTest, EachRecordingEndsTheTutorialAsItShouldAndOnlyThePassIsRewarded) {
