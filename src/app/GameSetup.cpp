@@ -25,6 +25,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/TestNotifications.h"
+#include "game/settings/SettingsComponents.h"
 #include "game/state/DataStore.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/ads/HouseAdPlayer.h"
@@ -61,6 +62,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterNotificationComponents(registry);
     game::RegisterAdsComponents(registry);
     game::RegisterWheelComponents(registry);
+    game::RegisterSettingsComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
@@ -68,6 +70,7 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     // A game begins with the run's class-wide state as at program start, however many came before it.
     game::ResetRunState();
     game::ResetAdsState();
+    game::ResetSettingsState();
     // Level rules and vehicle tuning are data, read before any scene is.
     game::LoadLevelRules(engine.config().assetsDir / "data" / "levels.json");
     game::LoadVehicleTuning(engine.config().assetsDir / "data" / "vehicles.json");
