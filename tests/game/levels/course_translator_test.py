@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from course_kinds import CourseError  # noqa: E402
-from level_translate import CONTENT, component_fields, scene_of  # noqa: E402
+from level_translate import CONTENT, component_fields, course_levels, scene_of  # noqa: E402
 
 FIELDS = {"AddForce": {"x", "y", "z", "obj"}, "MeshRenderer": {"mesh", "color"}}
 
@@ -35,10 +35,13 @@ class CourseTranslatorTest(unittest.TestCase):
             json.dump(course, f)
         return scene_of(course["level"], fields=fields, content=self.content)
 
-    def test_a_committed_course_builds_the_committed_scene(self):
-        with open(os.path.join(ROOT, "assets", "scenes", "level01.json"), encoding="utf-8") as f:
-            committed = json.load(f)
-        self.assertEqual(self.build(self.course, fields=component_fields()), committed)
+    def test_every_committed_course_builds_its_committed_scene(self):
+        for level in course_levels():
+            with self.subTest(level=level):
+                with open(os.path.join(ROOT, "assets", "scenes", f"level{level:02d}.json"), encoding="utf-8") as f:
+                    committed = json.load(f)
+                self.assertEqual(scene_of(level), committed, "run tools/make-levels and commit the scene")
+        self.assertGreaterEqual(len(course_levels()), 3)
 
     def test_a_field_override_uses_the_registry_names(self):
         course = copy.deepcopy(self.course)
