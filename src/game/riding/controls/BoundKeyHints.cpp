@@ -94,7 +94,7 @@ void BoundKeyHints::LayOut(engine::GameObject& hint, const KeyBindings& bindings
         if (label.empty()) {
             continue;
         }
-        if (auto* text = child->GetComponentInChildren<engine::ui::Text>()) {
+        if (auto* text = child->GetComponentInChildren<engine::ui::Text>(true)) {
             text->SetText(label);
         }
         if (auto* rect = child->GetComponent<engine::ui::RectTransform>()) {
