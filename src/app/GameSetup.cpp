@@ -23,6 +23,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/TestNotifications.h"
+#include "game/settings/SettingsComponents.h"
 #include "game/state/DataStore.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/ads/HouseAdPlayer.h"
@@ -59,6 +60,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterNotificationComponents(registry);
     game::RegisterAdsComponents(registry);
     game::RegisterWheelComponents(registry);
+    game::RegisterSettingsComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
@@ -66,6 +68,7 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     // A game begins with the run's class-wide state as at program start, however many came before it.
     game::ResetRunState();
     game::ResetAdsState();
+    game::ResetSettingsState();
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
