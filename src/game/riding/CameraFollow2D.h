@@ -24,6 +24,15 @@ private:
     /// The lowest the camera goes while the rider lies after a crash: above the ground under the followed
     /// point, and not far below where the crash began.
     float CrashFloor(const engine::Vector3& followed) const;
+    struct Surface {
+        /// Metres, world y.
+        float height = 0.0f;
+        /// The top of a deadly trigger volume (water) rather than solid ground.
+        bool water = false;
+    };
+    /// The first ground or water surface straight below a point high above `followed`; empty when there is
+    /// none within reach.
+    std::optional<Surface> SurfaceUnder(const engine::Vector3& followed) const;
     /// The camera's height when the crash began; empty while riding.
     std::optional<float> m_crashHeight;
 };
