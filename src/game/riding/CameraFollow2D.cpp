@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/riding/Motorcycle_Controller.h"
+#include "game/run/TouchControlsReveal.h"
 
 #include <algorithm>
 
@@ -20,6 +21,9 @@ constexpr float kCrashDropLimit = 6.0f;
 /// Above a deadly volume such as water the camera keeps higher, metres, so it looks over the pit's rims at
 /// the rider going under instead of along the surface between the pit's walls.
 constexpr float kWaterClearance = 1.5f;
+/// Degrees the camera tilts further down while the touch buttons show: the coming track rises out of the
+/// bottom corners' buttons. Measured on level 1: more tilt lifts it into the jump button at the right edge.
+constexpr float kTouchTiltDegrees = 3.0f;
 /// Gate and zone volumes stacked above the ground that the probe passes through before it gives up.
 constexpr int kMaxTriggersLookedThrough = 8;
 /// Metres the probe restarts below a trigger volume's top, so it starts inside it and passes through.
@@ -33,6 +37,7 @@ void CameraFollow2D::Describe(engine::TypeBuilder<CameraFollow2D>& type) {
 
 void CameraFollow2D::Start() {
     cam = &transform();
+    m_baseRotation = cam->rotation();
 }
 
 void CameraFollow2D::LateUpdate() {
@@ -50,6 +55,8 @@ void CameraFollow2D::LateUpdate() {
         m_crashHeight.reset();
     }
     cam->SetPosition({followed.x, y, cam->position().z});
+    const float tilt = TouchControlsReveal::ButtonsShownIn(engine()) ? glm::radians(kTouchTiltDegrees) : 0.0f;
+    cam->SetRotation(m_baseRotation * glm::angleAxis(tilt, engine::Vector3(1.0f, 0.0f, 0.0f)));
 }
 
 float CameraFollow2D::CrashFloor(const engine::Vector3& followed) const {

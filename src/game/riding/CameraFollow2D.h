@@ -7,7 +7,8 @@
 namespace game {
 
 /// Slides the camera in x and y to stay over the target, keeping its own z; after a crash it stays above
-/// the ground so it frames the fallen rider.
+/// the ground so it frames the fallen rider. While the touch buttons show it looks a little further down,
+/// so the coming track sits above the buttons in the bottom corners.
 class CameraFollow2D : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<CameraFollow2D>& type);
@@ -35,6 +36,8 @@ private:
     std::optional<Surface> SurfaceUnder(const engine::Vector3& followed) const;
     /// The camera's height when the crash began; empty while riding.
     std::optional<float> m_crashHeight;
+    /// The camera's own turn as the scene placed it.
+    engine::Quaternion m_baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }
