@@ -12,10 +12,12 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/menus/LevelTables.h"
 #include "game/menus/MenusComponents.h"
 #include "game/rewards/RewardsComponents.h"
 #include "game/rewards/WheelComponents.h"
 #include "game/riding/RidingComponents.h"
+#include "game/riding/VehicleTuning.h"
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
@@ -23,6 +25,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/TestNotifications.h"
+#include "game/settings/SettingsComponents.h"
 #include "game/state/DataStore.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/ads/HouseAdPlayer.h"
@@ -59,6 +62,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterNotificationComponents(registry);
     game::RegisterAdsComponents(registry);
     game::RegisterWheelComponents(registry);
+    game::RegisterSettingsComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
@@ -66,6 +70,10 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     // A game begins with the run's class-wide state as at program start, however many came before it.
     game::ResetRunState();
     game::ResetAdsState();
+    game::ResetSettingsState();
+    // Level rules and vehicle tuning are data, read before any scene is.
+    game::LoadLevelRules(engine.config().assetsDir / "data" / "levels.json");
+    game::LoadVehicleTuning(engine.config().assetsDir / "data" / "vehicles.json");
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);

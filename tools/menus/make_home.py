@@ -93,7 +93,8 @@ def home(debug=False):
         ui.button("MapBt", at(0, 0, (440, 110), (300, 140), pivot=(0, 0)), BTN, "MAP",
                   [call("Canvas", "SceneLoad", "MapLoad")], size=48),
         unlock_bt,
-        ui.button("SettingsBt", at(1, 1, (-100, -100), (130, 130)), DARK, "⚙", [], size=76),
+        ui.button("SettingsBt", at(1, 1, (-100, -100), (130, 130)), DARK, "⚙",
+                  [call("Canvas/Settings/SettingsPanel", "ActiveSwitch", "Show")], size=76),
         ui.button("AchievementsBt", at(1, 1, (-260, -100), (130, 130)), DARK, "★",
                   [call("Canvas", "SceneLoad", "OpenAcchivements")], size=72, label_color=GOLD),
         ui.button("LeaderboardBt", at(1, 1, (-420, -100), (130, 130)), DARK, None,
@@ -105,7 +106,8 @@ def home(debug=False):
     ])
     add_daily_rewards(ui, canvas, debug)
     add_player_notice(ui, canvas)
-    objects = [
+    canvas["children"].append({"prefab": "prefabs/ui/settings_panel.json"})
+    objects = [{"prefab": "prefabs/ui/scene_settings.json"},
         camera("Main Camera", (0.6, 2.1, -7.2), (3, -4, 0), fov=50),
         sun((24, -50, 0), 1.2, (1, 0.86, 0.7)),
     ] + landscape(19) + [
@@ -279,7 +281,7 @@ def unlock():
     # The store first: the wheel reads the totals when it is created.
     objects = store_objects() + [camera("Main Camera", (0, 2.4, -9.5), (6, 0, 0), fov=50), sun((30, -40, 0), 1.1)] + \
         landscape(22) + [music(), canvas, {"prefab": "prefabs/ui/loading_screen.json"},
-                          {"prefab": "prefabs/services/ads_manager.json"}]
+                          {"prefab": "prefabs/services/ads_manager.json"}, {"prefab": "prefabs/ui/scene_settings.json"}]
     return {"format": 1, "name": "Unlock", "objects": objects}
 
 

@@ -266,7 +266,7 @@ def scene(name):
         music(),
         {"prefab": "prefabs/menus/map_canvas.json", "components": [{"type": "LevelSelection", "fields": refs}]},
         {"prefab": "prefabs/ui/loading_screen.json"},
-    ] + store_objects()}
+    ] + store_objects() + [{"prefab": "prefabs/ui/scene_settings.json"}]}
 
 
 def save(path, value):

@@ -213,7 +213,7 @@ def scene():
         music(),
         canvas(),
         {"prefab": "prefabs/ui/loading_screen.json"},
-    ] + store_objects()
+    ] + store_objects() + [{"prefab": "prefabs/ui/scene_settings.json"}]
     return {"format": 1, "name": "Showroom", "objects": objects}
 
 

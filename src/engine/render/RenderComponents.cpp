@@ -4,6 +4,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -16,6 +17,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<TextMesh>("TextMesh");
+    registry.Register<PostProcessVolume>("PostProcessVolume");
 }
 
 }

@@ -88,6 +88,8 @@ void UiSystem::FrameBegin() {
 
 void UiSystem::Render() {
     if (!m_painting) {
+        // Labels asked for are for this frame only, drawn or not.
+        m_labels.clear();
         return;
     }
     const float realSeconds = m_engine.time().unscaledDeltaTime();

@@ -32,7 +32,10 @@ constexpr float kTriggerStepThrough = 0.01f;
 }
 
 void CameraFollow2D::Describe(engine::TypeBuilder<CameraFollow2D>& type) {
-    type.Field("target", &CameraFollow2D::target);
+    type.Field("target", &CameraFollow2D::target)
+        .Field("height", &CameraFollow2D::height)
+        .Field("WantedDistance", &CameraFollow2D::WantedDistance)
+        .Field("zoneDamping", &CameraFollow2D::zoneDamping);
 }
 
 void CameraFollow2D::Start() {
@@ -45,7 +48,19 @@ void CameraFollow2D::LateUpdate() {
         return;
     }
     const engine::Vector3 followed = target->transform().position();
-    float y = followed.y;
+    if (!m_distance) {
+        m_startZ = cam->position().z;
+        m_startDistance = followed.z - m_startZ;
+        m_distance = m_startDistance;
+        m_height = height;
+        if (WantedDistance <= 0.0f) {
+            WantedDistance = *m_distance;
+        }
+    }
+    const float ease = std::clamp(zoneDamping * engine().time().deltaTime(), 0.0f, 1.0f);
+    *m_distance += (WantedDistance - *m_distance) * ease;
+    m_height += (height - m_height) * ease;
+    float y = followed.y + m_height;
     if (Motorcycle_Controller::crash) {
         if (!m_crashHeight) {
             m_crashHeight = cam->position().y;
@@ -54,7 +69,9 @@ void CameraFollow2D::LateUpdate() {
     } else {
         m_crashHeight.reset();
     }
-    cam->SetPosition({followed.x, y, cam->position().z});
+    // The depth stays the camera's own until a zone asks for another distance, whatever the followed
+    // point's z (the rider's hand after a crash is off the track's plane).
+    cam->SetPosition({followed.x, y, m_startZ - (*m_distance - m_startDistance)});
     const float tilt = TouchControlsReveal::ButtonsShownIn(engine()) ? glm::radians(kTouchTiltDegrees) : 0.0f;
     cam->SetRotation(m_baseRotation * glm::angleAxis(tilt, engine::Vector3(1.0f, 0.0f, 0.0f)));
 }

@@ -2,7 +2,7 @@
 // wired as a level must be (gates, marks, finish, hazards, spawner, camera, music), and a scripted rider
 // can win each one in this process too, setting off the gates and the falling rock on the way.
 
-#include "LevelPlans.h"
+#include "CoursePlan.h"
 #include "RidingBot.h"
 #include "ClassWideState.h"
 #include "SceneTest.h"

@@ -1,6 +1,6 @@
 #include "RidingFeel.h"
 
-#include "LevelPlans.h"
+#include "CoursePlan.h"
 #include "app/GameSetup.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/riding/BodyTrigger.h"

@@ -15,7 +15,7 @@
 #include "game/run/SceneLoad.h"
 #include "game/state/DataStore.h"
 #include "engine/ui/Text.h"
-#include "LevelPlans.h"
+#include "CoursePlan.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
@@ -15,6 +16,7 @@
 #include "game/run/GameManage.h"
 #include "game/run/RunComponents.h"
 #include "game/run/SceneLoad.h"
+#include "game/settings/SettingsComponents.h"
 #include "game/state/DataStore.h"
 
 #include <cmath>
@@ -42,6 +44,9 @@ RunWorld::RunWorld() {
     engine::RegisterVideoComponents(engine->registry());
     game::RegisterStateComponents(engine->registry());
     game::RegisterRunComponents(engine->registry());
+    // The level interface carries the settings panel and the scene settings.
+    engine::RegisterRenderComponents(engine->registry());
+    game::RegisterSettingsComponents(engine->registry());
     engine->AddSubsystem<engine::TweenSystem>(*engine);
     engine->AddSubsystem<engine::AudioSystem>(*engine);
     engine->AddSubsystem<engine::ui::UiSystem>(*engine);
