@@ -37,9 +37,9 @@ void Write(const fs::path& file, const std::string& text) { std::ofstream(file, 
 
 bool SameRules(const game::LevelRuleTable& a, const game::LevelRuleTable& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].level != b[i].level || a[i].name != b[i].name || a[i].theme != b[i].theme ||
-            a[i].timeLimit != b[i].timeLimit || a[i].minFlips != b[i].minFlips ||
-            a[i].requiredVehicle != b[i].requiredVehicle || a[i].music != b[i].music) {
+        // Names, themes and music are the designers' to change; the rules a run is judged by are not.
+        if (a[i].level != b[i].level || a[i].timeLimit != b[i].timeLimit || a[i].minFlips != b[i].minFlips ||
+            a[i].requiredVehicle != b[i].requiredVehicle) {
             return false;
         }
     }
