@@ -191,7 +191,10 @@ TEST_F(NoDeadEndsTest, TheRandomLevelAfterTheLastOneNeverEndsInAnEmptyScene) {
         EXPECT_EQ(ActiveBuildIndex(), Built(drawn) ? drawn : kMap) << "drawn " << drawn;
         EXPECT_NE(engine->FindWithTag("MainCamera"), nullptr);
     }
-    EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
+    // Once every level is built the draws cannot reach an unbuilt one; while some are not, they should.
+    if (FirstUnbuilt() <= 9) {
+        EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
+    }
 }
 
 // --- A new player and the tutorial ---------------------------------------------------------------------
