@@ -1,7 +1,7 @@
 // The hazards of the autumn forest, sunset coast, old town and frozen pass courses stand where the riding line
 // meets them: the scripted rider of each course, on the level's vehicle, sets off every pad, spring plate,
 // confetti arch and falling rock on the way, clears every braking strip, and wins; and a rider who comes to a
-// braking strip too slowly is held by it.
+// braking strip too slowly is held by it; the coast's spring plate lands a slower rider on the clifftop too.
 
 #include "ClassWideState.h"
 #include "CoursePlan.h"
@@ -124,6 +124,37 @@ TEST_F(RidingLineHazardsTest, ARiderWhoComesToTheRoadworksTooSlowlyIsHeldByTheBr
     EXPECT_TRUE(Rider()->isBrake);
     EXPECT_LT(Rider()->body->transform().position().x, 250.0f);
     EXPECT_LT(std::abs(Rider()->body->velocity().x), 1.5f);
+}
+
+TEST_F(RidingLineHazardsTest, TheSpringPlateLandsARiderOnTheClifftopFromAnySpeedTheApproachGives) {
+    // Braked for longer before the plate (chassis x, metres; past the plate: not at all), the bike reaches it
+    // slower: from top speed down to about 15 m/s, below which it falls short of the clifftop.
+    const struct {
+        float brakeFrom;
+        float atMost; // m/s at the plate
+    } approaches[] = {{400.0f, 23.0f}, {286.0f, 19.5f}, {280.0f, 16.0f}};
+    for (const auto& approach : approaches) {
+        SCOPED_TRACE("braking from x " + std::to_string(approach.brakeFrom));
+        levels::BotPlan plan = levels::PlanFor(5);
+        plan.brakes.push_back({approach.brakeFrom, 292.0f});
+        auto& bot = engine->AddSubsystem<levels::RidingBot>(*engine, plan, 5, nullptr);
+        StartLevel(5, 0);
+        float speedAtPlate = 0.0f;
+        const double end = engine->time().unscaledTime() + 30.0;
+        while (!Motorcycle_Controller::crash && engine->time().unscaledTime() < end &&
+               (!Rider() || Rider()->body->transform().position().x < 380.0f)) {
+            Step(1);
+            if (Rider() && Rider()->body->transform().position().x < 297.5f) {
+                speedAtPlate = Rider()->body->velocity().x;
+            }
+        }
+        Simulate(1.0);
+        bot.Stop();
+        EXPECT_LE(speedAtPlate, approach.atMost);
+        EXPECT_FALSE(Motorcycle_Controller::crash);
+        EXPECT_GT(Rider()->body->transform().position().y, 37.5f) << "on the clifftop";
+        RestartGame();
+    }
 }
 
 } // namespace
