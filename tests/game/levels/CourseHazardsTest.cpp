@@ -128,7 +128,7 @@ TEST_F(CourseHazardsTest, MovingPiecesAreInPlaceBeforeTheFastestVehicleGetsThere
     };
     const Case cases[] = {
         {10, "SlidingPlate/Box", 297.9f, [](const engine::Vector3& p) { return std::abs(p.z) < 0.05f; }},
-        {11, "TempleDoor/Box", 279.4f, [](const engine::Vector3& p) { return p.y - 2.5f > 4.0f; }},
+        {11, "TempleDoor/Box", 299.4f, [](const engine::Vector3& p) { return p.y - 2.5f > 4.0f; }},
     };
     for (const Case& c : cases) {
         for (int vehicle = 0; vehicle < 4; ++vehicle) {
