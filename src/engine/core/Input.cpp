@@ -48,6 +48,10 @@ float Input::GetAxisRaw(std::string_view axis) const {
     return keys != 0.0f ? keys : stick;
 }
 
+float Input::GetStickRaw(int axis) const {
+    return axis >= 0 && axis < 2 ? StickAxis(m_stick[static_cast<std::size_t>(axis)]) : 0.0f;
+}
+
 void Input::BeginFrame() {
     m_previousKeys = m_keys;
     m_previousButtons = m_buttons;

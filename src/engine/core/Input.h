@@ -46,6 +46,8 @@ public:
 
     /// "Horizontal" or "Vertical": -1, 0 or 1 from arrows/WASD, or the gamepad stick beyond its dead zone.
     float GetAxisRaw(std::string_view axis) const;
+    /// The gamepad's left stick alone: -1, 0 or 1 beyond its dead zone; axis 0 = x, 1 = y (up positive).
+    float GetStickRaw(int axis) const;
 
     int touchCount() const { return static_cast<int>(m_touches.size()); }
     const Touch& GetTouch(int index) const { return m_touches.at(static_cast<std::size_t>(index)); }

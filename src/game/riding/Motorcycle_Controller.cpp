@@ -16,12 +16,15 @@
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Checkpoint.h"
 #include "game/riding/SmoothFollow.h"
+#include "game/riding/controls/TiltLean.h"
+#include "game/riding/VehicleTuning.h"
 #include "game/run/GameManage.h"
 #include "game/run/RideVehicle.h"
 #include "game/state/PrefKeys.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace game {
 
@@ -57,9 +60,9 @@ engine::Collider* ColliderOf(engine::Rigidbody* rigidbody) {
 }
 
 float Motorcycle_Controller::JumpForce(int vehicle) {
-    // The scooter and the heavy bike jump harder, so each vehicle clears the same gaps.
-    constexpr std::array<float, 4> kForce{4000.0f, 5000.0f, 4200.0f, 5000.0f};
-    return vehicle >= 0 && vehicle < static_cast<int>(kForce.size()) ? kForce[static_cast<std::size_t>(vehicle)] : 0.0f;
+    const VehicleTuningTable& tuning = CurrentVehicleTuning();
+    return vehicle >= 0 && vehicle < static_cast<int>(tuning.size()) ? tuning[static_cast<std::size_t>(vehicle)].jumpForce
+                                                                       : 0.0f;
 }
 
 void Motorcycle_Controller::Describe(engine::TypeBuilder<Motorcycle_Controller>& type) {
@@ -235,11 +238,11 @@ void Motorcycle_Controller::Update() {
 
 void Motorcycle_Controller::StepControls(float dt) {
     ResolveCommands(dt);
-    const bool space = engine().input().GetKey(engine::Key::Space);
-    if (space && !m_spaceHeld) {
+    const bool jump = m_options.Read(engine().preferences()).bindings.Held(engine().input(), RideAction::Jump);
+    if (jump && !m_jumpHeld) {
         BikeJumpFn();
     }
-    m_spaceHeld = space;
+    m_jumpHeld = jump;
     const auto flipped = m_flip.Observe(body->transform().eulerAngles().z);
     engine::Random& random = engine().random();
     if (flipped == FlipDetector::Result::FlipPast320) {
@@ -257,14 +260,20 @@ void Motorcycle_Controller::StepControls(float dt) {
 void Motorcycle_Controller::ResolveCommands(float dt) {
     const HeldButtons held{isRight, isLeft, isBrake, isAccelerate};
     engine::Input& input = engine().input();
+    const ControlOptions& options = m_options.Read(engine().preferences());
+    const float tiltX = input.acceleration().x;
+    const TiltLean tilt = options.tiltControl ? ReadTilt(tiltX, options.tiltNeutral, options.tiltSensitivity)
+                                              : TiltLean{};
+    m_leanScale = forMobile ? std::abs(tiltX) : 1.0f;
+    m_wheelieScale = std::abs(tiltX);
     RideCommands c;
     if (forMobile) {
         const auto orientation = engine().application().orientation();
         const bool landscape = orientation == engine::ScreenOrientation::LandscapeLeft ||
                                orientation == engine::ScreenOrientation::LandscapeRight;
-        c = ResolveTouchCommands(held, usingAccelerometer && landscape, input.acceleration().x);
+        c = ResolveTouchCommands(held, usingAccelerometer && landscape && !options.tiltControl, tiltX);
     } else {
-        const UnlockedKeys keys = ReadUnlockedKeys(input, RightBt, LeftBt, AccelerateBt, BrakeBt);
+        const UnlockedKeys keys = ReadUnlockedKeys(input, options.bindings, RightBt, LeftBt, AccelerateBt, BrakeBt);
         c = ResolveKeyboardCommands(held, keys.horizontal, keys.vertical, keys.gamepadAccelerate);
         if (keys.vertical < 0.0f || keys.gamepadBrake || isBrake) {
             c.brake = true;
@@ -282,6 +291,12 @@ void Motorcycle_Controller::ResolveCommands(float dt) {
             c.brake = false;
             m_reversing = false;
         }
+    }
+    if (options.tiltControl) {
+        // With the option a button or key leans fully and the tilt by its share; the calibrated level
+        // attitude pushes no wheelie.
+        m_leanScale = ApplyTiltLean(c, tilt) ? tilt.strength : 1.0f;
+        m_wheelieScale = tilt.strength;
     }
     accelerate = c.accelerate;
     brake = c.brake;
@@ -372,7 +387,7 @@ void Motorcycle_Controller::FixedUpdate() {
         if (dirt) {
             dirt->Stop();
         }
-        m_spaceHeld = engine().input().GetKey(engine::Key::Space);
+        m_jumpHeld = m_options.Read(engine().preferences()).bindings.Held(engine().input(), RideAction::Jump);
         return;
     }
     const float dt = engine().time().fixedDeltaTime();
@@ -415,8 +430,7 @@ void Motorcycle_Controller::ApplyLean(float dt) {
     if (!body || !(left || right)) {
         return;
     }
-    const float tiltX = engine().input().acceleration().x;
-    const float f = forMobile ? std::abs(tiltX) : 1.0f;
+    const float f = m_leanScale;
     const float factor = inAir ? inAirRotationSpeed : groundedWeightFactor;
     const float torque = f * factor * static_cast<float>(RotatePower) * dt;
     // Lean back wins when both are held.
@@ -426,7 +440,7 @@ void Motorcycle_Controller::ApplyLean(float dt) {
         return;
     }
     const engine::Vector3 v = body->velocity();
-    const engine::Vector3 force = body->transform().up() * wheelieStrength * std::abs(tiltX) * glm::dot(v, v) / 100.0f;
+    const engine::Vector3 force = body->transform().up() * wheelieStrength * m_wheelieScale * glm::dot(v, v) / 100.0f;
     const engine::Vector3 wheel = frontWheel->transform().position();
     // Leaning forward pushes at the negated x of the front wheel, as the original tuning does.
     const engine::Vector3 point{left ? wheel.x : -wheel.x, wheel.y - 0.5f, body->transform().position().z};

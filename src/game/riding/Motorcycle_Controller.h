@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/riding/FlipDetector.h"
 #include "game/riding/RideCommands.h"
+#include "game/riding/controls/ControlOptions.h"
 
 #include <vector>
 
@@ -136,8 +137,14 @@ private:
 
     FlipDetector m_flip;
     std::vector<engine::Ref<engine::Rigidbody>> m_heldForTheStart;
-    /// The jump key was held at the previous physics step.
-    bool m_spaceHeld = false;
+    /// The player's keys and tilt option, read afresh at each step.
+    ControlOptionsReader m_options{"Motorcycle_Controller"};
+    /// A jump key or button was held at the previous physics step.
+    bool m_jumpHeld = false;
+    /// What the lean's torque is scaled by this step (the tilt's share, or 1 for a key) and its wheelie
+    /// force by (the tilt beyond level, g); the plain touch mode's |acceleration x| when the tilt option is off.
+    float m_leanScale = 1.0f;
+    float m_wheelieScale = 0.0f;
     /// The brake has been held past `ClickDuration` at rest: the rear wheel turns backwards, unlocked.
     bool m_reversing = false;
     /// Squared spin of the rear wheel at the last physics step, (rad/s)²; the engine sound follows it, and

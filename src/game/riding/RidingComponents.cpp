@@ -9,6 +9,7 @@
 #include "game/riding/SmoothFollow.h"
 #include "game/riding/TrackCollider.h"
 #include "game/riding/TyreSound.h"
+#include "game/riding/controls/ControlsComponents.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterRidingComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlayerSelect>("PlayerSelect");
     registry.Register<TrackCollider>("TrackCollider");
     registry.Register<SandboxStart>("SandboxStart");
+    RegisterControlsComponents(registry);
 }
 
 }

@@ -253,7 +253,7 @@ void Tutorial::Update() {
 
 void Tutorial::AnswerKeys() {
     // A key does what its button does, and only while the button is unlocked.
-    const ControlPresses pressed = m_keys.Read(engine().input());
+    const ControlPresses pressed = m_keys.Read(engine().input(), m_options.Read(engine().preferences()).bindings);
     if (pressed.accelerate && IsUnlocked(Accelerate)) {
         AcceleratePress();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "game/riding/controls/ControlOptions.h"
 #include "game/run/TutorialKeys.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ private:
     void AnswerKeys();
 
     TutorialKeys m_keys;
+    ControlOptionsReader m_options{"Tutorial"};
 };
 
 }

@@ -6,9 +6,11 @@ class Input;
 
 namespace game {
 
+class KeyBindings;
+
 /// The presses of the five controls made this frame on the keyboard or the gamepad, for the tutorial's
-/// prompts: the same keys and buttons that drive the vehicle (the axes "Horizontal" and "Vertical", the
-/// gamepad's button 2 to accelerate and button 1 to brake, Space to jump).
+/// prompts: the same keys and buttons that drive the vehicle (those the player has bound, and the gamepad's
+/// stick).
 struct ControlPresses {
     bool accelerate = false;
     bool brake = false;
@@ -25,6 +27,8 @@ struct ControlPresses {
 class TutorialKeys {
 public:
     /// Call once per frame.
+    ControlPresses Read(const engine::Input& input, const KeyBindings& bindings);
+    /// With the default keys.
     ControlPresses Read(const engine::Input& input);
 
 private:

@@ -101,4 +101,19 @@ inline constexpr char kOriginalX[] = "OriginalX";
 /// int, full-resolution height in pixels. Default 0; first run writes the screen height.
 inline constexpr char kOriginalY[] = "OriginalY";
 
+// Control options.
+
+/// int, 1 = the lean buttons sit on the right and the throttle buttons on the left. Default 0.
+inline constexpr char kLeftHanded[] = "LeftHanded";
+/// int, riding button size: 0 small, 1 medium, 2 large. Default 1.
+inline constexpr char kButtonSize[] = "ButtonSize";
+/// int, 1 = tilting the device leans the bike. Default 0.
+inline constexpr char kTiltControl[] = "TiltControl";
+/// float, tilt scale 0.5-2.0. Default 1.0.
+inline constexpr char kTiltSensitivity[] = "TiltSensitivity";
+/// float, the device acceleration's x (g) that counts as level, set by calibration. Default 0.
+inline constexpr char kTiltNeutral[] = "TiltNeutral";
+/// string, JSON of ride action -> keyboard key names and gamepad buttons. Absent: the default keys.
+inline constexpr char kKeyBindings[] = "KeyBindings";
+
 } // namespace game::prefs

@@ -1,0 +1,59 @@
+#include "game/riding/controls/BoundKeyLegend.h"
+
+#include "engine/ui/Text.h"
+#include "game/riding/controls/KeyNames.h"
+
+namespace game {
+
+std::string KeyLabels(const KeyBindings& bindings, RideAction action) {
+    std::string text;
+    for (const auto& key : bindings.Of(action).keys) {
+        if (key) {
+            text += (text.empty() ? "" : " ") + KeyLabel(*key);
+        }
+    }
+    return text;
+}
+
+void BoundKeyLegend::Describe(engine::TypeBuilder<BoundKeyLegend>& type) {
+    type.Field("label", &BoundKeyLegend::label);
+}
+
+std::string BoundKeyLegend::Legend(const KeyBindings& bindings) {
+    std::string text;
+    auto part = [&](const std::string& keys, const char* what) {
+        if (!keys.empty()) {
+            text += (text.empty() ? "" : "    ") + keys + "  " + what;
+        }
+    };
+    part(KeyLabels(bindings, RideAction::Accelerate), "throttle");
+    part(KeyLabels(bindings, RideAction::Brake), "brake");
+    const std::string back = KeyLabels(bindings, RideAction::LeanBack);
+    const std::string forward = KeyLabels(bindings, RideAction::LeanForward);
+    part(back.empty() || forward.empty() ? back + forward : back + " / " + forward, "lean");
+    part(KeyLabels(bindings, RideAction::Jump), "jump");
+    std::string pad;
+    for (auto [action, what] : {std::pair{RideAction::Accelerate, "throttle"}, std::pair{RideAction::Brake, "brake"},
+                                std::pair{RideAction::LeanBack, "lean back"},
+                                std::pair{RideAction::LeanForward, "lean forward"}, std::pair{RideAction::Jump, "jump"}}) {
+        if (const auto& button = bindings.Of(action).pad) {
+            pad += (pad.empty() ? "" : ", ") + PadButtonLabel(*button) + " " + what;
+        }
+    }
+    if (!pad.empty()) {
+        text += "    pad: " + pad;
+    }
+    return text;
+}
+
+void BoundKeyLegend::Show() {
+    if (!label) {
+        return;
+    }
+    std::string text = Legend(m_options.Read(engine().preferences()).bindings);
+    if (label->GetText() != text) {
+        label->SetText(std::move(text));
+    }
+}
+
+}

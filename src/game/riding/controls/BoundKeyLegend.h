@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "game/riding/controls/ControlOptions.h"
+
+#include <string>
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+/// The one-line legend of the keys and gamepad buttons that ride the bike, as the player has bound them.
+class BoundKeyLegend : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<BoundKeyLegend>& type);
+
+    engine::Ref<engine::ui::Text> label;
+
+    /// The legend's text for `bindings`.
+    static std::string Legend(const KeyBindings& bindings);
+
+protected:
+    void Start() override { Show(); }
+    void Update() override { Show(); }
+
+private:
+    void Show();
+    ControlOptionsReader m_options{"BoundKeyLegend"};
+};
+
+/// The labels of the keys bound to `action`, joined by a space; empty when none is.
+std::string KeyLabels(const KeyBindings& bindings, RideAction action);
+
+}
