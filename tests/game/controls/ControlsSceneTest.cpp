@@ -133,6 +133,11 @@ TEST_F(ControlsSceneTest, EachButtonSizeScalesEveryRidingButtonWhichStaysOnScree
 TEST_F(ControlsSceneTest, ThePanelStoresEachTouchOptionFromItsRealControlsAndClosesItself) {
     StartSandbox();
     OpenPanel();
+    int checked = 0;
+    const auto overflows = testing_support::LabelOverflows(engine->GetSubsystem<engine::ui::UiSystem>()->fonts(),
+                                                           Object("ControlsPanel"), checked);
+    EXPECT_TRUE(overflows.empty()) << testing::PrintToString(overflows);
+    EXPECT_GE(checked, 30);
     Click("LeftHandedToggle");
     EXPECT_EQ(prefs().GetInt(prefs::kLeftHanded, 0), 1);
     Step(2);

@@ -103,6 +103,12 @@ engine::Routine ShipControl::Launch() {
 }
 
 void ShipControl::FixedUpdate() {
+    // A keyboard has no launch button to tap: the jump key (Space) presses it while it is shown.
+    const bool space = engine().input().GetKey(engine::Key::Space);
+    if (space && !m_spaceHeld && StartFlyButton && StartFlyButton->activeInHierarchy()) {
+        ShipStart();
+    }
+    m_spaceHeld = space;
     if (!isShipControl || !Ship) {
         return;
     }
