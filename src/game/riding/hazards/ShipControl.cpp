@@ -109,8 +109,9 @@ void ShipControl::FixedUpdate() {
     // Per second of scaled time, not per frame: the flight is the same on every screen.
     const float step = kFlightSpeed * engine().time().fixedDeltaTime();
     engine::Input& input = engine().input();
-    const bool up = isUp || input.GetKey(engine::Key::UpArrow) || input.GetKey(engine::Key::W);
-    const bool down = isDown || input.GetKey(engine::Key::DownArrow) || input.GetKey(engine::Key::S);
+    const KeyBindings& bindings = m_options.Read(engine().preferences()).bindings;
+    const bool up = isUp || bindings.Held(input, RideAction::Accelerate);
+    const bool down = isDown || bindings.Held(input, RideAction::Brake);
     auto* animator = Ship->GetComponent<engine::Animator>();
     engine::Vector3 at = Ship->transform().position();
     at.x += step;

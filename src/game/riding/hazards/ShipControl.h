@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "game/riding/controls/ControlOptions.h"
 
 namespace game {
 
@@ -48,6 +49,8 @@ protected:
 private:
     engine::Routine Boarding();
     engine::Routine Launch();
+    /// The player's keys: the throttle and brake keys (and gamepad buttons) climb and dive.
+    ControlOptionsReader m_options{"ShipControl"};
 };
 
 }
