@@ -40,7 +40,7 @@ def audio_button(ui, name, x, glyph, caption, method):
                      [call(".", "Setting", method)], radius=44, children=[
         obj("Glyph", rect((0, 0.3), (1, 1), (0, -10), (0, -20)), text(glyph, 150, color=TEXT, shadow=True)),
         obj("Caption", rect((0, 0), (1, 0.3), (0, 20), (-20, 0)), text(caption, 46, bold=True, shadow=True)),
-        obj("Off", at(0.5, 0.62, (0, 0), (190, 190)), picture(CROSS, color=RED), active=False),
+        obj("Off", at(0.5, 0.62, (72, 44), (120, 120)), picture(CROSS), active=False),
     ])
 
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,21 @@ class AudioClip {
 public:
     /// Builds a clip from samples; `channels` is 1 or 2.
     AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> data);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     /// Decodes an .ogg, .wav or .flac file; null, with a log line, when it cannot. More than two channels
     /// are mixed down to one.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& file, std::string name = {});
+    /// Reads the file's header now and decodes its samples on another thread, so loading a scene goes on
+    /// meanwhile. Null, with a log line, when the file cannot be opened or holds no usable sound; a file
+    /// damaged further in gives the samples that could be read (none at worst), with a log line. Whatever
+    /// reads the samples (`samples`, `length`, `data`) waits for the decoding.
+    static std::shared_ptr<const AudioClip> LoadInBackground(const std::filesystem::path& file,
+                                                             std::string name = {});
+    /// Whether the samples can be read without waiting.
+    bool decoded() const;
 
     /// The asset path it was loaded from, or the name it was built with.
     const std::string& name() const { return m_name; }
@@ -28,20 +40,25 @@ public:
     int channels() const { return m_channels; }
     /// Samples per channel.
     std::size_t samples() const {
-        return m_channels > 0 ? m_data.size() / static_cast<std::size_t>(m_channels) : 0;
+        return m_channels > 0 ? data().size() / static_cast<std::size_t>(m_channels) : 0;
     }
     /// Seconds at pitch 1.
     float length() const;
-    const std::vector<std::int16_t>& data() const { return m_data; }
+    const std::vector<std::int16_t>& data() const;
     /// Unique among every clip of the process, so devices can keep per-clip buffers without holding the clip.
     std::uint64_t id() const { return m_id; }
 
 private:
+    AudioClip(std::string name, int frequency, int channels);
+
     std::string m_name;
     int m_frequency;
     int m_channels;
     std::vector<std::int16_t> m_data;
     std::uint64_t m_id;
+    /// Done once the decoder has filled `m_data`; invalid for a clip decoded before it was made. A clip
+    /// dropped while it decodes waits for the decoder before its samples go.
+    std::shared_future<void> m_decoding;
 };
 
 /// An audio clip as scene data names it: its asset path, e.g. "sounds/tyre_ground.ogg". The AudioSystem

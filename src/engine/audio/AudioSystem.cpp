@@ -50,8 +50,9 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPat
         return it->second;
     }
     std::string key(assetPath);
-    // A failure is kept too, so a missing file is reported once.
-    auto clip = AudioClip::Load(m_engine.AssetPath(assetPath), key);
+    // A failure is kept too, so a missing file is reported once. The samples decode while the scene goes on
+    // loading: a whole level's sounds take tens of milliseconds.
+    auto clip = AudioClip::LoadInBackground(m_engine.AssetPath(assetPath), key);
     m_clips.emplace(std::move(key), clip);
     return clip;
 }

@@ -141,16 +141,28 @@ void OpenALAudioDevice::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> 
     }
     MakeCurrent(m_context);
     v->fallback.Stop();
+    v->startWhenDecoded = false;
+    v->pausedBeforeStart = false;
+    v->awaitingSamples = false;
     if (v->source) {
         alSourceStop(v->source);
         alSourcei(v->source, AL_BUFFER, 0);
-        if (clip) {
-            if (const std::uint32_t buffer = BufferFor(clip)) {
-                alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-            }
-        }
     }
     v->clip = std::move(clip);
+    if (v->source && v->clip) {
+        if (v->clip->decoded()) {
+            Attach(*v);
+        } else {
+            v->awaitingSamples = true;
+        }
+    }
+}
+
+void OpenALAudioDevice::Attach(Voice& voice) {
+    voice.awaitingSamples = false;
+    if (const std::uint32_t buffer = BufferFor(voice.clip)) {
+        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+    }
 }
 
 void OpenALAudioDevice::Apply(VoiceId voice, const VoiceSettings& settings) {
@@ -179,6 +191,10 @@ void OpenALAudioDevice::Play(VoiceId voice) {
         v->fallback.Play(static_cast<double>(v->clip->samples()) / v->clip->frequency());
         return;
     }
+    if (v->awaitingSamples) {
+        v->startWhenDecoded = true;
+        return;
+    }
     MakeCurrent(m_context);
     alSourceRewind(v->source);
     alSourcePlay(v->source);
@@ -190,6 +206,8 @@ void OpenALAudioDevice::Stop(VoiceId voice) {
         return;
     }
     v->fallback.Stop();
+    v->startWhenDecoded = false;
+    v->pausedBeforeStart = false;
     if (v->source) {
         MakeCurrent(m_context);
         alSourceStop(v->source);
@@ -205,6 +223,11 @@ void OpenALAudioDevice::Pause(VoiceId voice) {
         if (v->fallback.playing()) {
             v->fallback.SetPaused(true);
         }
+        return;
+    }
+    if (v->awaitingSamples) {
+        v->pausedBeforeStart = v->pausedBeforeStart || v->startWhenDecoded;
+        v->startWhenDecoded = false;
         return;
     }
     MakeCurrent(m_context);
@@ -224,6 +247,11 @@ void OpenALAudioDevice::UnPause(VoiceId voice) {
         v->fallback.SetPaused(false);
         return;
     }
+    if (v->awaitingSamples) {
+        v->startWhenDecoded = v->startWhenDecoded || v->pausedBeforeStart;
+        v->pausedBeforeStart = false;
+        return;
+    }
     MakeCurrent(m_context);
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -239,6 +267,9 @@ bool OpenALAudioDevice::IsPlaying(VoiceId voice) const {
     }
     if (!v->source) {
         return v->fallback.playing();
+    }
+    if (v->awaitingSamples) {
+        return v->startWhenDecoded;
     }
     MakeCurrent(m_context);
     ALint state = 0;
@@ -267,6 +298,19 @@ void OpenALAudioDevice::SetMasterGain(float gain) {
 
 void OpenALAudioDevice::Update(float realSeconds) {
     for (auto& [id, v] : m_voices) {
+        if (v.awaitingSamples && v.clip->decoded()) {
+            MakeCurrent(m_context);
+            Attach(v);
+            if (v.startWhenDecoded) {
+                v.startWhenDecoded = false;
+                alSourcePlay(v.source);
+            } else if (v.pausedBeforeStart) {
+                // Paused at its very start: UnPause plays it from there.
+                v.pausedBeforeStart = false;
+                alSourcePlay(v.source);
+                alSourcePause(v.source);
+            }
+        }
         if (!v.source) {
             v.fallback.Advance(realSeconds, std::clamp(v.settings.pitch, kMinPitch, kMaxPitch),
                                v.settings.loop);

@@ -44,6 +44,12 @@ private:
         /// 0 when OpenAL had no source to give; the voice then keeps time like the null device.
         std::uint32_t source = 0;
         std::shared_ptr<const AudioClip> clip;
+        /// The clip still decodes: its samples go to the source once they are there, and a Play asked
+        /// meanwhile starts then (`startWhenDecoded`), counting as playing from the moment it was asked.
+        bool awaitingSamples = false;
+        bool startWhenDecoded = false;
+        /// A start asked before the samples came, then paused.
+        bool pausedBeforeStart = false;
         VoiceSettings settings;
         VoiceClock fallback;
     };
@@ -55,6 +61,8 @@ private:
     const Voice* Find(VoiceId voice) const;
     /// The buffer holding a clip's samples, made on first use; 0 when OpenAL refused it.
     std::uint32_t BufferFor(const std::shared_ptr<const AudioClip>& clip);
+    /// Gives a voice's source the samples of its clip.
+    void Attach(Voice& voice);
     /// Deletes buffers whose clip is gone (no voice holds it, so none plays it).
     void ReleaseUnusedBuffers();
 

@@ -17,9 +17,11 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0 * 0.75;
 /// On a software rasteriser the levels with HDR, bloom and multisampling never hold the frame rate, and
 /// the levels just above the lowest cost little more than it while keeping shadows: it starts between
 /// these two, and only drops to the lowest level when a pass takes longer than `kSoftwareSlowPassMs`.
+/// The probe's fastest pass reads 1.4 ms on an idle 15-core machine and up to 7 ms on the same machine
+/// while other programs keep every core busy, which must not cost the player the shadows.
 constexpr int kSoftwareLowest = 1;
 constexpr int kSoftwareHighest = 2;
-constexpr double kSoftwareSlowPassMs = 6.0;
+constexpr double kSoftwareSlowPassMs = 12.0;
 }
 
 bool IsSoftwareRasteriser(const std::string& rendererName) {

@@ -127,6 +127,64 @@ TEST(AudioClipTest, UnreadableFilesGiveNullAndALogLine) {
     }
 }
 
+// The game's own sounds decode on another thread while a scene loads; they come out the same.
+TEST(AudioClipTest, ADecodeInTheBackgroundGivesTheSameClip) {
+    testing_support::TempDir dir;
+    std::vector<std::int16_t> quad;
+    for (int i = 0; i < 4000; ++i) {
+        quad.insert(quad.end(), {std::int16_t(i), std::int16_t(-i), std::int16_t(3 * i), std::int16_t(0)});
+    }
+    audio_test::WriteWav(dir.path() / "quad.wav", 8000, 4, quad);
+    std::vector<std::filesystem::path> files = {dir.path() / "quad.wav"};
+    for (const GeneratedClip& generated : kGenerated) {
+        files.push_back(testing_support::AssetsDir() / generated.path);
+    }
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.generic_string());
+        auto whole = AudioClip::Load(file, "a");
+        auto background = AudioClip::LoadInBackground(file, "a");
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->frequency(), whole->frequency());
+        EXPECT_EQ(background->channels(), whole->channels()) << "known before the samples are";
+        EXPECT_EQ(background->samples(), whole->samples());
+        EXPECT_EQ(background->data(), whole->data());
+        EXPECT_TRUE(background->decoded());
+    }
+    // Dropped while they decode: each waits for its decoder, nothing is left writing freed samples.
+    for (int i = 0; i < 20; ++i) {
+        AudioClip::LoadInBackground(testing_support::AssetsDir() / "music/level_loop.ogg");
+    }
+}
+
+TEST(AudioClipTest, ABackgroundDecodeOfABadFileIsReported) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "noise.ogg", std::ios::binary) << "OggS this is not a vorbis stream at all";
+    for (const char* name : {"missing.ogg", "noise.ogg"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::LoadInBackground(dir.path() / name, name), nullptr);
+        EXPECT_TRUE(log.Contains(std::string("audio clip '") + name + "'", LogLevel::Warning));
+    }
+    // Cut after its headers: what could be read plays (none at worst), and the damage is logged.
+    std::string whole;
+    {
+        std::ifstream in(testing_support::AssetsDir() / "sounds/crowd_cheer.ogg", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (std::size_t bytes : {std::size_t(3000), whole.size() / 2}) {
+        const std::string name = "cut" + std::to_string(bytes) + ".ogg";
+        std::ofstream(dir.path() / name, std::ios::binary) << whole.substr(0, bytes);
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto cut = AudioClip::LoadInBackground(dir.path() / name, name);
+        if (cut) {
+            EXPECT_LT(cut->length(), 3.1f);
+        }
+        EXPECT_TRUE(log.Contains("audio clip '" + name + "'", LogLevel::Warning));
+    }
+}
+
 TEST(AudioClipTest, EveryClipHasItsOwnId) {
     auto a = audio_test::Tone(0.1f);
     auto b = audio_test::Tone(0.1f);

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "TempDir.h"
 #include "WavFile.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/OpenALAudioDevice.h"
 #include "engine/core/Log.h"
 
@@ -93,6 +95,47 @@ TEST_F(AudioDeviceTest, OpenALLoopsUntilStoppedAndPausesInPlace) {
     EXPECT_TRUE(device->IsPlaying(voice));
     device->Stop(voice);
     EXPECT_FALSE(device->IsPlaying(voice));
+}
+
+// A clip still decoding when it is played starts once its samples are there, and counts as playing (or
+// paused) from the moment it was asked; either way it then plays to its end.
+TEST_F(AudioDeviceTest, OpenALPlaysAClipStillDecodingOnceItsSamplesAreThere) {
+    auto device = OpenAudioDevice({});
+    if (device->backend() != AudioBackend::OpenAL) {
+        GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    testing_support::TempDir dir;
+    std::vector<std::int16_t> samples(48000 * 2 * 3, 0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>((i * 37) % 20000);
+    }
+    audio_test::WriteWav(dir.path() / "long.wav", 48000, 2, samples);
+    engine::VoiceSettings fast;
+    fast.pitch = 8.0f;
+    for (bool pauseFirst : {false, true}) {
+        SCOPED_TRACE(pauseFirst ? "paused before its samples came" : "played at once");
+        const auto voice = device->CreateVoice();
+        device->Apply(voice, fast);
+        device->SetClip(voice, engine::AudioClip::LoadInBackground(dir.path() / "long.wav"));
+        device->Play(voice);
+        EXPECT_TRUE(device->IsPlaying(voice));
+        if (pauseFirst) {
+            device->Pause(voice);
+            EXPECT_FALSE(device->IsPlaying(voice));
+            for (int i = 0; i < 20; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                device->Update(0.005f);
+            }
+            EXPECT_FALSE(device->IsPlaying(voice));
+            device->UnPause(voice);
+            EXPECT_TRUE(device->IsPlaying(voice));
+        }
+        // 3 s at pitch 8 lasts 0.375 s.
+        const double waited = WaitUntilStopped(*device, voice, 5.0);
+        EXPECT_FALSE(device->IsPlaying(voice));
+        EXPECT_GE(waited, 0.2);
+        device->DestroyVoice(voice);
+    }
 }
 
 TEST_F(AudioDeviceTest, OpenALDropsBuffersOfClipsNoLongerHeld) {

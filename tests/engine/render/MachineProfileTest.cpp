@@ -64,7 +64,8 @@ TEST(MachineProfileTest, TheDefaultLevelFallsAsTheProbeSlows) {
 TEST(MachineProfileTest, ASoftwareRasteriserKeepsShadowsAndLightingButNoFullScreenEffects) {
     MachineProfile machine;
     machine.rendererName = "llvmpipe (LLVM 15.0.6, 256 bits)";
-    for (double ms : {0.3, 1.0, 2.0, 2.5, 4.0}) {
+    // The slow end is the same machine's probe while other programs keep every core busy.
+    for (double ms : {0.3, 1.0, 2.0, 2.5, 4.0, 7.0, 10.0}) {
         machine.probePassMs = ms;
         const RenderPipelineSettings s = QualitySettings::Preset(ChooseDefaultQuality(machine));
         EXPECT_GT(s.shadowResolution, 0) << ms << " ms a pass";

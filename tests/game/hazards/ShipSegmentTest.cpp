@@ -90,6 +90,25 @@ TEST_F(ShipSegmentTest, TheLaunchLiftsTheShipHandsTheCameraToItsTargetAndThenGiv
     EXPECT_FALSE(Motorcycle_Controller::crash);
 }
 
+TEST_F(ShipSegmentTest, TheJumpKeyPressesTheLaunchButtonOnlyWhileItShows) {
+    StartShowcase();
+    Board();
+    // Held from before the button shows: no press, however long it stays held.
+    SetKey(engine::Key::Space, true);
+    ASSERT_TRUE(SimulateUntil(2.5, [&] { return Shown("Spaceship/ShipCanvas/StartFlyBt"); }));
+    Simulate(0.5);
+    EXPECT_TRUE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
+    EXPECT_FALSE(Shown("Spaceship/FlameL"));
+    SetKey(engine::Key::Space, false);
+    Simulate(0.1);
+    SetKey(engine::Key::Space, true);
+    Simulate(0.1);
+    EXPECT_FALSE(Shown("Spaceship/ShipCanvas/StartFlyBt"));
+    EXPECT_TRUE(Shown("Spaceship/FlameL"));
+    ASSERT_TRUE(SimulateUntil(2.2, [&] { return Ship().isShipControl; }));
+    EXPECT_NEAR(ShipAt().y, 14.0f, 0.2f);
+}
+
 TEST_F(ShipSegmentTest, UpAndDownSteerBetweenTheLimitsWhileTheShipFliesOn) {
     StartShowcase();
     Launch();

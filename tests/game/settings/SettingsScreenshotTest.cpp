@@ -28,6 +28,8 @@ protected:
 };
 
 TEST_F(SettingsScreenshotTest, TheSettingsPanelTheGraphicsMenuAndALevelWithTheFrameTime) {
+    // Music off, so the shot shows its mark.
+    game->preferences().SetInt(prefs::kMusic, 0);
     game->scenes().LoadScene(19);
     Frames(20);
     Show("Canvas/Settings/SettingsPanel", true);
@@ -42,6 +44,12 @@ TEST_F(SettingsScreenshotTest, TheSettingsPanelTheGraphicsMenuAndALevelWithTheFr
     game->scenes().LoadScene(1);
     Frames(90);
     Shot("level_frame_time");
+    Show("Canvas/PausePanel", true);
+    Frames(5);
+    Shot("level_pause_panel");
+    Show("Canvas/Settings/SettingsPanel", true);
+    Frames(5);
+    Shot("level_pause_settings");
 }
 
 }
