@@ -49,11 +49,10 @@ protected:
 private:
     engine::Routine Boarding();
     engine::Routine Launch();
-
-    bool m_spaceHeld = false;
-    /// The player's keys: the jump keys launch, the throttle and brake keys (and gamepad buttons) climb and
-    /// dive.
+    /// The player's keys: the throttle and brake keys (and gamepad buttons) climb and dive.
     ControlOptionsReader m_options{"ShipControl"};
+    /// The jump binding was held at the last step (a launch takes a fresh press).
+    bool m_jumpHeld = false;
 };
 
 }
