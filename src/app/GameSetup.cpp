@@ -12,10 +12,12 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/menus/LevelTables.h"
 #include "game/menus/MenusComponents.h"
 #include "game/rewards/RewardsComponents.h"
 #include "game/rewards/WheelComponents.h"
 #include "game/riding/RidingComponents.h"
+#include "game/riding/VehicleTuning.h"
 #include "game/riding/hazards/HazardComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/run/RunState.h"
@@ -69,6 +71,9 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     game::ResetRunState();
     game::ResetAdsState();
     game::ResetSettingsState();
+    // Level rules and vehicle tuning are data, read before any scene is.
+    game::LoadLevelRules(engine.config().assetsDir / "data" / "levels.json");
+    game::LoadVehicleTuning(engine.config().assetsDir / "data" / "vehicles.json");
     engine.AddSubsystem<engine::PhysicsWorld>();
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);

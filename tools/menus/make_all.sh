@@ -11,8 +11,8 @@ python3 make_home.py
 python3 make_showroom.py
 python3 make_map.py
 python3 make_service_screens.py
-python3 make_settings.py
 python3 make_controls_panel.py
+python3 make_settings.py
 python3 "$ROOT/tools/format-json" "$ROOT"/assets/scenes/home.json "$ROOT"/assets/scenes/showroom.json \
   "$ROOT"/assets/scenes/map.json "$ROOT"/assets/scenes/quickmap.json "$ROOT"/assets/scenes/unlock.json \
   "$ROOT"/assets/prefabs/menus/*.json "$ROOT"/assets/prefabs/ui/achievements_screen.json \

@@ -43,10 +43,10 @@ def toggle_row(name, title, y, method):
 def touch_column(ui):
     parts = [label_at("TouchTitle", 60, -190, 780, "TOUCH AND TILT", 36, MUTED, bold=True, height=60),
              toggle_row("LeftHandedToggle", "LEFT-HANDED", -270, "SetLeftHanded"),
-             label_at("SizeTitle", 90, -380, 300, "BUTTON SIZE", 40, bold=True)]
+             label_at("SizeTitle", 90, -380, 280, "BUTTON SIZE", 34, bold=True)]
     for i, (name, title) in enumerate(SIZES):
-        parts.append(ui.button(name, at(0, 1, (375 + i * 160, -380), (150, 84), pivot=(0, 0.5)), BTN, title,
-                               [call(".", COMPONENT, "SetButtonSize", i)], size=30, shadow=6))
+        parts.append(ui.button(name, at(0, 1, (382 + i * 154, -380), (146, 84), pivot=(0, 0.5)), BTN, title,
+                               [call(".", COMPONENT, "SetButtonSize", i)], size=24, shadow=6))
     parts += [toggle_row("TiltToggle", "TILT TO LEAN", -490, "SetTiltControl"),
               label_at("SensitivityTitle", 90, -600, 420, "TILT SENSITIVITY", 40, bold=True),
               label_at("SensitivityValue", 660, -600, 180, "1.0\u00d7", 40, ACCENT, align="MiddleRight", bold=True),

@@ -188,7 +188,7 @@ def wheel(ui):
             obj("Hub", at(0.5, 0.5, (0, 0), (120, 120)), image(ACCENT, radius=60, shadow=12, raycastTarget=False),
                 {"type": "SetSortOrder", "fields": {"layerID": 8}}, children=[
                 obj("Star", fill(), text("★", 64, color=TEXT, shadow=True))]),
-            obj("Pointer", at(0.5, 1, (0, 40), (110, 110)), text("▼", 100, color=GOLD, shadow=True)),
+            obj("Pointer", at(0.5, 1, (0, 40), (110, 110)), text("▼", 88, color=GOLD, shadow=True)),
             obj("Selected", at(0.5, 0.5, (0, 0), (10, 10)), children=[
                 obj("SelectedIcon", at(0.5, 0.5, (110, 350), (56, 56)), picture(TICK), active=False),
                 obj("SelectedText", at(0.5, 0.5, (230, 350), (170, 60)), text("", 44, color=GOLD, bold=True,

@@ -41,7 +41,13 @@ def landscape():
                                                profile=[[-60, 0], [-10, 9], [40, 5], [90, 14], [140, 7],
                                                         [190, 16], [240, 8], [300, 12], [340, 0]]),
                         position=[x, 0, 0], rotation=[0, -90, 0]))
-    kids.append(obj("Mountains", mesh("Track", [0.42, 0.48, 0.56, 1], depth=60, thickness=4, castShadows=False,
+    # Rolling green hills close the valley behind the last level, so its view ends on a skyline of hills and
+    # trees instead of the mountains' flat grey face.
+    kids.append(obj("HillsEnd", mesh("Track", [0.37, 0.55, 0.3, 1], depth=24, thickness=4, castShadows=False,
+                                     profile=[[-90, 0], [-60, 9], [-38, 14], [-20, 10], [-6, 15], [8, 11],
+                                              [22, 17], [38, 12], [60, 15], [90, 0]]),
+                    position=[0, 0, 272]))
+    kids.append(obj("Mountains", mesh("Track", [0.5, 0.58, 0.68, 1], depth=60, thickness=4, castShadows=False,
                                       profile=[[-200, 0], [-120, 48], [-70, 26], [-20, 62], [40, 30], [100, 56],
                                                [200, 0]]),
                     position=[0, 0, 330]))
@@ -97,6 +103,13 @@ def landscape():
                       "position": [round(x, 2), 0, round(z, 2)],
                       "rotation": [0, round(rnd.uniform(0, 360), 1), 0], "scale": round(rnd.uniform(0.8, 1.4), 2)})
         n += 1
+    # A wood along the hills' foot, from its own seed so the valley's props stay where they were.
+    far = random.Random(29)
+    for k in range(36):
+        x, z = far.uniform(-45, 45), far.uniform(252, 262)
+        props.append({"prefab": "prefabs/menus/%s.json" % far.choice(["tree", "pine", "pine"]),
+                      "name": "Prop%d" % (n + k), "position": [round(x, 2), 0, round(z, 2)],
+                      "rotation": [0, round(far.uniform(0, 360), 1), 0], "scale": round(far.uniform(1.0, 1.6), 2)})
     kids += [obj("Mesas", children=mesas), obj("Roads", children=roads), obj("Gates", children=gates),
              obj("Props", children=props), obj("Poses", children=poses), obj("BikePoints", children=points)]
     return obj("Landscape", children=kids)

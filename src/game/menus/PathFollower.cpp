@@ -62,6 +62,20 @@ void PathFollower::OnPathChanged() {
     distanceTravelled = distance;
 }
 
+void PathFollower::PlaceShortOf(const engine::Vector3& point, float metres) {
+    if (!path) {
+        return;
+    }
+    const engine::Path& curve = path->path();
+    float distance = curve.GetClosestDistanceAlongPath(point) - metres;
+    if (distance < 0.0f) {
+        distance = curve.closed() ? distance + curve.length() : 0.0f;
+    }
+    distanceTravelled = distance;
+    transform().SetPosition(curve.GetPointAtDistance(distanceTravelled, endOfPathInstruction));
+    transform().SetRotation(curve.GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
+}
+
 void PathFollower::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().CompareTag("StopBike")) {
         isRun = false;

@@ -33,6 +33,10 @@ public:
     /// round and stopped at the end under Stop can go round again.
     void OnPathChanged();
 
+    /// Puts the vehicle on its path `metres` before the path point closest to `point` (wrapping round a
+    /// closed path), so it arrives there at once instead of driving in from wherever it stood.
+    void PlaceShortOf(const engine::Vector3& point, float metres);
+
     void OnTriggerEnter(engine::Collider& other) override;
 
 protected:

@@ -20,6 +20,9 @@ namespace {
 
 /// Seconds of scaled time between the board's "UpDown" and its new page.
 constexpr float kBoardPageDelay = 0.5f;
+/// Metres before the stop mark that the vehicle on show starts when the showroom opens: it rolls in and
+/// stops within a tenth of a second, so the stage is never empty.
+constexpr float kOpeningRunUp = 0.5f;
 /// Seconds of scaled time the buy panel stays after a purchase.
 constexpr float kBuyPanelClose = 1.0f;
 
@@ -96,6 +99,7 @@ void VehicleSelection::Start() {
     CurrentVehicle = ClampVehicleNumber(preferences.GetInt(prefs::kCurrentVehicle, 0), "VehicleSelection");
     ShowStars();
     SetRunning(CurrentVehicle);
+    ArriveAtOnce(CurrentVehicle);
     EnableOnlyCollider(CurrentVehicle);
     ShowBoardPage(CurrentVehicle);
     SetAnimatorTrigger(AnimatorOf(LevelBoard), "UpDown");
@@ -118,6 +122,14 @@ PathFollower* VehicleSelection::FollowerOf(int vehicle) const {
 void VehicleSelection::SetRunning(int vehicle) {
     if (PathFollower* follower = FollowerOf(vehicle)) {
         follower->isRun = true;
+    }
+}
+
+void VehicleSelection::ArriveAtOnce(int vehicle) {
+    PathFollower* follower = FollowerOf(vehicle);
+    engine::GameObject* mark = engine().FindWithTag("StopBike");
+    if (follower && mark) {
+        follower->PlaceShortOf(mark->transform().position(), kOpeningRunUp);
     }
 }
 

@@ -83,6 +83,8 @@ private:
     PathFollower* FollowerOf(int vehicle) const;
     void SetRunning(int vehicle);
     /// Enables the box collider of `vehicle` only.
+    /// Puts the vehicle on show just short of the stop mark, so the showroom opens with it in view.
+    void ArriveAtOnce(int vehicle);
     void EnableOnlyCollider(int vehicle);
     void ShowStars();
     void ShowBoardPage(int page);

@@ -1,7 +1,9 @@
 #include "game/riding/CameraFollow2D.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/riding/Motorcycle_Controller.h"
+#include "game/run/TouchControlsReveal.h"
 
 #include <algorithm>
 
@@ -16,15 +18,29 @@ constexpr float kCrashClearance = 0.6f;
 constexpr float kGroundProbeHeight = 40.0f;
 /// With no ground under it (a pit), the camera drops no further than this below where the crash began.
 constexpr float kCrashDropLimit = 6.0f;
+/// Above a deadly volume such as water the camera keeps higher, metres, so it looks over the pit's rims at
+/// the rider going under instead of along the surface between the pit's walls.
+constexpr float kWaterClearance = 1.5f;
+/// Degrees the camera tilts further down while the touch buttons show: the coming track rises out of the
+/// bottom corners' buttons. Measured on level 1: more tilt lifts it into the jump button at the right edge.
+constexpr float kTouchTiltDegrees = 3.0f;
+/// Gate and zone volumes stacked above the ground that the probe passes through before it gives up.
+constexpr int kMaxTriggersLookedThrough = 8;
+/// Metres the probe restarts below a trigger volume's top, so it starts inside it and passes through.
+constexpr float kTriggerStepThrough = 0.01f;
 
 }
 
 void CameraFollow2D::Describe(engine::TypeBuilder<CameraFollow2D>& type) {
-    type.Field("target", &CameraFollow2D::target);
+    type.Field("target", &CameraFollow2D::target)
+        .Field("height", &CameraFollow2D::height)
+        .Field("WantedDistance", &CameraFollow2D::WantedDistance)
+        .Field("zoneDamping", &CameraFollow2D::zoneDamping);
 }
 
 void CameraFollow2D::Start() {
     cam = &transform();
+    m_baseRotation = cam->rotation();
 }
 
 void CameraFollow2D::LateUpdate() {
@@ -32,7 +48,19 @@ void CameraFollow2D::LateUpdate() {
         return;
     }
     const engine::Vector3 followed = target->transform().position();
-    float y = followed.y;
+    if (!m_distance) {
+        m_startZ = cam->position().z;
+        m_startDistance = followed.z - m_startZ;
+        m_distance = m_startDistance;
+        m_height = height;
+        if (WantedDistance <= 0.0f) {
+            WantedDistance = *m_distance;
+        }
+    }
+    const float ease = std::clamp(zoneDamping * engine().time().deltaTime(), 0.0f, 1.0f);
+    *m_distance += (WantedDistance - *m_distance) * ease;
+    m_height += (height - m_height) * ease;
+    float y = followed.y + m_height;
     if (Motorcycle_Controller::crash) {
         if (!m_crashHeight) {
             m_crashHeight = cam->position().y;
@@ -41,20 +69,53 @@ void CameraFollow2D::LateUpdate() {
     } else {
         m_crashHeight.reset();
     }
-    cam->SetPosition({followed.x, y, cam->position().z});
+    // The depth stays the camera's own until a zone asks for another distance, whatever the followed
+    // point's z (the rider's hand after a crash is off the track's plane).
+    cam->SetPosition({followed.x, y, m_startZ - (*m_distance - m_startDistance)});
+    const float tilt = TouchControlsReveal::ButtonsShownIn(engine()) ? glm::radians(kTouchTiltDegrees) : 0.0f;
+    cam->SetRotation(m_baseRotation * glm::angleAxis(tilt, engine::Vector3(1.0f, 0.0f, 0.0f)));
 }
 
 float CameraFollow2D::CrashFloor(const engine::Vector3& followed) const {
     float floor = *m_crashHeight - kCrashDropLimit;
-    if (auto* physics = engine().GetSubsystem<engine::PhysicsWorld>()) {
-        engine::RaycastHit hit;
-        const engine::Vector3 above = followed + engine::Vector3(0.0f, kGroundProbeHeight, 0.0f);
-        if (physics->Raycast(above, {0.0f, -1.0f, 0.0f}, hit, kGroundProbeHeight * 2.0f, engine::kAllLayers,
-                             engine::QueryTriggerInteraction::Ignore)) {
-            floor = std::max(floor, hit.point.y + kCrashClearance);
-        }
+    if (const std::optional<Surface> surface = SurfaceUnder(followed)) {
+        floor = std::max(floor, surface->height + (surface->water ? kWaterClearance : kCrashClearance));
     }
     return floor;
+}
+
+std::optional<CameraFollow2D::Surface> CameraFollow2D::SurfaceUnder(const engine::Vector3& followed) const {
+    auto* physics = engine().GetSubsystem<engine::PhysicsWorld>();
+    if (!physics) {
+        return std::nullopt;
+    }
+    // The fallen rider and the bike are no ground to stand the camera on.
+    std::uint32_t mask = engine::kAllLayers;
+    for (const char* own : {"Motorcycle", "Ragdoll"}) {
+        if (const int layer = engine().scenes().LayerFromName(own); layer >= 0) {
+            mask &= ~(1u << layer);
+        }
+    }
+    engine::Vector3 from = followed + engine::Vector3(0.0f, kGroundProbeHeight, 0.0f);
+    const float bottom = followed.y - kGroundProbeHeight;
+    // Water is a deadly trigger volume: the camera stays above its surface too, or the frame is nothing but
+    // water and the pit's walls. Other triggers (gates, zones) are looked through.
+    for (int volume = 0; volume < kMaxTriggersLookedThrough && from.y > bottom; ++volume) {
+        engine::RaycastHit hit;
+        if (!physics->Raycast(from, {0.0f, -1.0f, 0.0f}, hit, from.y - bottom, mask,
+                              engine::QueryTriggerInteraction::Collide) ||
+            !hit.collider) {
+            return std::nullopt;
+        }
+        if (!hit.collider->isTrigger) {
+            return Surface{hit.point.y, false};
+        }
+        if (hit.collider->gameObject().CompareTag("Die")) {
+            return Surface{hit.point.y, true};
+        }
+        from = hit.point - engine::Vector3(0.0f, kTriggerStepThrough, 0.0f);
+    }
+    return std::nullopt;
 }
 
 }

@@ -17,6 +17,7 @@
 #include "game/riding/Checkpoint.h"
 #include "game/riding/SmoothFollow.h"
 #include "game/riding/controls/TiltLean.h"
+#include "game/riding/VehicleTuning.h"
 #include "game/run/GameManage.h"
 #include "game/run/RideVehicle.h"
 #include "game/state/PrefKeys.h"
@@ -59,9 +60,9 @@ engine::Collider* ColliderOf(engine::Rigidbody* rigidbody) {
 }
 
 float Motorcycle_Controller::JumpForce(int vehicle) {
-    // The scooter and the heavy bike jump harder, so each vehicle clears the same gaps.
-    constexpr std::array<float, 4> kForce{4000.0f, 5000.0f, 4200.0f, 5000.0f};
-    return vehicle >= 0 && vehicle < static_cast<int>(kForce.size()) ? kForce[static_cast<std::size_t>(vehicle)] : 0.0f;
+    const VehicleTuningTable& tuning = CurrentVehicleTuning();
+    return vehicle >= 0 && vehicle < static_cast<int>(tuning.size()) ? tuning[static_cast<std::size_t>(vehicle)].jumpForce
+                                                                       : 0.0f;
 }
 
 void Motorcycle_Controller::Describe(engine::TypeBuilder<Motorcycle_Controller>& type) {

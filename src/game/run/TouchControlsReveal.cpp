@@ -10,7 +10,11 @@ void TouchControlsReveal::Describe(engine::TypeBuilder<TouchControlsReveal>& typ
 }
 
 bool TouchControlsReveal::ButtonsShown() const {
-    return touchSeen || engine().application().isMobilePlatform();
+    return ButtonsShownIn(engine());
+}
+
+bool TouchControlsReveal::ButtonsShownIn(engine::Engine& engine) {
+    return touchSeen || engine.application().isMobilePlatform();
 }
 
 void TouchControlsReveal::Update() {

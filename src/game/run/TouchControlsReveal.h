@@ -22,6 +22,8 @@ public:
 
     /// Whether the buttons show now.
     bool ButtonsShown() const;
+    /// Whether the riding buttons show in this game now, for those that frame the picture around them.
+    static bool ButtonsShownIn(engine::Engine& engine);
 
 protected:
     void Start() override { Apply(); }

@@ -4,7 +4,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 

@@ -183,5 +183,18 @@ TEST_F(TextDrawing, ImmediateLabelLastsOneFrameAtTheTop) {
     EXPECT_TRUE(ui->drawList().indices.empty());
 }
 
+TEST_F(TextDrawing, LabelsAskedWhileNothingIsDrawnDoNotPileUp) {
+    // A headless game asks for its frame-time label every frame and never draws it.
+    ui->SetPainting(false);
+    for (int i = 0; i < 3; ++i) {
+        ui->DrawLabel("16.7 ms (60 fps)", {0, 0, 1920, 72}, 72, {1, 1, 1, 1});
+        Frame();
+    }
+    ui->SetPainting(true);
+    ui->DrawLabel("16.7 ms (60 fps)", {0, 0, 1920, 72}, 72, {1, 1, 1, 1});
+    Frame();
+    EXPECT_EQ(ui->drawList().indices.size(), 13u * 6u) << "only this frame's label";
+}
+
 }
 }

@@ -133,6 +133,11 @@ TEST_F(ControlsSceneTest, EachButtonSizeScalesEveryRidingButtonWhichStaysOnScree
 TEST_F(ControlsSceneTest, ThePanelStoresEachTouchOptionFromItsRealControlsAndClosesItself) {
     StartSandbox();
     OpenPanel();
+    int checked = 0;
+    const auto overflows = testing_support::LabelOverflows(engine->GetSubsystem<engine::ui::UiSystem>()->fonts(),
+                                                           Object("ControlsPanel"), checked);
+    EXPECT_TRUE(overflows.empty()) << testing::PrintToString(overflows);
+    EXPECT_GE(checked, 30);
     Click("LeftHandedToggle");
     EXPECT_EQ(prefs().GetInt(prefs::kLeftHanded, 0), 1);
     Step(2);
@@ -151,6 +156,39 @@ TEST_F(ControlsSceneTest, ThePanelStoresEachTouchOptionFromItsRealControlsAndClo
     Click("CloseBt");
     Step(1);
     EXPECT_EQ(engine->Find("ControlsPanel"), nullptr);
+}
+
+TEST_F(ControlsSceneTest, HomesSettingsPanelOpensTheControlsPanelAgainAfterItClosesItself) {
+    LoadScene(19);
+    Step(2);
+    Click("Canvas/SettingsBt");
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Click("Canvas/Settings/SettingsPanel/Card/ControlsBt");
+        Step(1);
+        ASSERT_NE(engine->Find("Canvas/Settings/ControlsPanel"), nullptr);
+        Click("Canvas/Settings/ControlsPanel/Card/SizeLarge");
+        EXPECT_EQ(prefs().GetInt(prefs::kButtonSize, -1), 2);
+        Click("Canvas/Settings/ControlsPanel/Card/CloseBt");
+        Step(1);
+        EXPECT_EQ(engine->Find("Canvas/Settings/ControlsPanel"), nullptr);
+        prefs().SetInt(prefs::kButtonSize, 0);
+    }
+}
+
+TEST_F(ControlsSceneTest, TheKeyLegendOfALevelShowsTheBoundKeys) {
+    LoadScene(kLevel1);
+    Step(2);
+    auto& legend = ComponentOf<engine::ui::Text>("RideControls/KeyLegend/Label");
+    EXPECT_EQ(legend.GetText(), "\u2191 W  throttle    \u2193 S  brake    \u2190 A / \u2192 D  lean    SPACE  jump    "
+                                "pad: X throttle, B brake, A jump");
+    prefs().SetString(prefs::kKeyBindings, R"({"accelerate": {"keys": ["I"], "pad": ["RB"]}, "jump": {"keys": ["J"]}})");
+    Step(1);
+    EXPECT_EQ(legend.GetText(), "I  throttle    \u2193 S  brake    \u2190 A / \u2192 D  lean    J  jump    "
+                                "pad: RB throttle, B brake");
+    int checked = 0;
+    EXPECT_TRUE(testing_support::LabelOverflows(engine->GetSubsystem<engine::ui::UiSystem>()->fonts(),
+                                                Object("RideControls/KeyLegend"), checked).empty());
 }
 
 }

@@ -4,7 +4,7 @@
 // course file is used; zones given on the command line are added to it.
 //
 //   level_recording_bot --data-dir D --scene N --out FILE [--vehicle V] [--flip X0:X1[:RELEASE]]...
-//                       [--coast X0:X1]... [--brake X0:X1]... [--idle X0:X1]... [--trace] [--seconds S]
+//                       [--coast X0:X1]... [--brake X0:X1]... [--idle X0:X1]... [--ship X:Y]... [--trace] [--seconds S]
 
 #include "CoursePlan.h"
 #include "RidingBot.h"
@@ -36,7 +36,8 @@ std::optional<levels::BotPlan::Zone> ReadZone(const std::string& text, float* re
 int Usage() {
     std::cerr
         << "usage: level_recording_bot --data-dir D --scene N --out FILE [--vehicle V] "
-           "[--flip X0:X1[:RELEASE]]... [--coast X0:X1]... [--brake X0:X1]... [--idle X0:X1]... [--trace] "
+           "[--flip X0:X1[:RELEASE]]... [--coast X0:X1]... [--brake X0:X1]... [--idle X0:X1]... [--ship X:Y]... "
+           "[--trace] "
            "[--seconds S]\n";
     return 2;
 }
@@ -81,6 +82,12 @@ int main(int argc, char** argv) {
             flip.fromX = zone->fromX;
             flip.toX = zone->toX;
             plan.flips.push_back(flip);
+        } else if (arg == "--ship") {
+            const auto point = ReadZone(argv[++i], nullptr);
+            if (!point) {
+                return Usage();
+            }
+            plan.shipLine.push_back({point->fromX, point->toX});
         } else if (arg == "--coast" || arg == "--brake" || arg == "--idle") {
             const auto zone = ReadZone(argv[++i], nullptr);
             if (!zone) {

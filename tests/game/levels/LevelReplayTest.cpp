@@ -1,15 +1,24 @@
-// Proof that levels 1-3 can be won: each committed recording is replayed by the real game binary, headless,
-// on a fresh data folder, and the printed outcome and the saved record are checked. Recordings cut short
-// must end in the crash or failed path they lead to, with the record untouched.
+// Proof that the levels can be won: every committed recording (tests/data/recordings/levelNN.rec) is replayed
+// by the real game binary, headless, on a fresh data folder whose record owns the recording's vehicle, and the
+// printed outcome and the saved record are checked against the level's rules in assets/data/levels.json.
+// Recordings cut short must end in the crash or failed path they lead to, with the record untouched.
 
 #include "GameProcess.h"
 #include "TempDir.h"
 #include "app/InputRecording.h"
 #include "game/menus/LevelTables.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +30,31 @@ using testing_support::ShellQuote;
 ProcessRun Stuntline(const std::string& args) { return testing_support::RunProgram(STUNTLINE_BINARY, args); }
 
 fs::path RecordingOf(int level) {
-    return testing_support::TestDataDir() / "recordings" / ("level0" + std::to_string(level) + ".rec");
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.rec", level);
+    return testing_support::TestDataDir() / "recordings" / name;
+}
+
+/// The levels that have a committed recording, in order.
+std::vector<int> RecordedLevels() {
+    std::vector<int> levels;
+    for (const auto& file : fs::directory_iterator(testing_support::TestDataDir() / "recordings")) {
+        int level = 0;
+        char tail = 0;
+        const std::string name = file.path().filename().string();
+        if (std::sscanf(name.c_str(), "level%d.re%c", &level, &tail) == 2 && tail == 'c' && name.size() == 11) {
+            levels.push_back(level);
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+/// The rules the recordings are checked against: the file the game reads, never a copy of it.
+const game::LevelRuleTable& Rules() {
+    static const game::LevelRuleTable rules =
+        game::ReadLevelRules(testing_support::AssetsDir() / "data" / "levels.json");
+    return rules;
 }
 
 /// Where a recording is cut: inside its flip (0.3 s into the longest stretch of leaning back), or 1.2 s
@@ -51,10 +84,17 @@ app::InputRecording CutShort(const app::InputRecording& full, Cut cut) {
 /// A fresh data folder holding a fresh record with the tutorial done, written by the game's own save tool.
 class DataFolder {
 public:
-    DataFolder() {
-        const ProcessRun encoded = Stuntline(
-            "savetool encode " + ShellQuote(testing_support::TestDataDir() / "recordings" / "tutorial_done.json") +
-            " " + ShellQuote(m_dir.path() / "Models.bin"));
+    /// `vehicle` (1-3) is owned as well as the main bike.
+    explicit DataFolder(int vehicle = 0) {
+        nlohmann::json record =
+            nlohmann::json::parse(std::ifstream(testing_support::TestDataDir() / "recordings" / "tutorial_done.json"));
+        const char* unlock[] = {nullptr, "isVespaUnLock", "isGhostRiderUnlock", "isBatmanUnlock"};
+        if (vehicle >= 1 && vehicle <= 3) {
+            record[unlock[vehicle]] = true;
+        }
+        std::ofstream(m_dir.path() / "record.json") << record.dump();
+        const ProcessRun encoded = Stuntline("savetool encode " + ShellQuote(m_dir.path() / "record.json") + " " +
+                                             ShellQuote(m_dir.path() / "Models.bin"));
         EXPECT_EQ(encoded.status, 0) << encoded.out;
         fresh = Saved();
     }
@@ -75,39 +115,62 @@ private:
     testing_support::TempDir m_dir;
 };
 
-TEST(LevelReplayTest, EachRecordingWinsItsLevelInTimeWithTheFlipsOnTheMainBike) {
-    for (int level = 1; level <= 3; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        const DataFolder data;
-        const game::SaveData& fresh = data.fresh;
-        ASSERT_TRUE(fresh.isTutorialComplete);
-        ASSERT_EQ(fresh.levels[static_cast<std::size_t>(level - 1)].PlayerNeed, level <= 2 ? 0 : 4);
+class EachRecording : public testing::TestWithParam<int> {};
 
-        const ProcessRun run = data.Replay(level, RecordingOf(level));
-        EXPECT_EQ(run.out, "level Complete\n");
-        EXPECT_EQ(run.status, 0);
+TEST_P(EachRecording, WinsItsLevelInTimeWithTheFlipsOnTheRequiredVehicle) {
+    const int level = GetParam();
+    const auto index = static_cast<std::size_t>(level - 1);
+    ASSERT_LT(index, Rules().size());
+    const game::LevelRule& rule = Rules()[index];
+    std::string error;
+    const auto recording = app::InputRecording::Load(RecordingOf(level), error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->scene, level);
+    if (rule.requiredVehicle != game::SaveData::kAnyVehicle) {
+        EXPECT_EQ(recording->vehicle, rule.requiredVehicle) << "made with the level's required vehicle";
+    }
+    const DataFolder data(recording->vehicle);
+    const game::SaveData& fresh = data.fresh;
+    ASSERT_TRUE(fresh.isTutorialComplete);
+    ASSERT_EQ(fresh.levels[index].PlayerNeed, rule.requiredVehicle);
 
-        const game::SaveData saved = data.Saved();
-        const auto index = static_cast<std::size_t>(level - 1);
-        const game::Level& done = saved.levels[index];
-        EXPECT_TRUE(done.completed);
-        EXPECT_TRUE(done.unlocked);
-        EXPECT_GT(done.Time.count(), 0);
-        EXPECT_LE(done.Time, game::LevelTables::TimeNeedLevel[index]);
-        EXPECT_GE(done.Flip, game::LevelTables::FlipNeedLevels[index]);
-        EXPECT_TRUE(done.MainBike);
-        EXPECT_FALSE(done.Vespa || done.GhostRider || done.BatMan);
-        EXPECT_EQ(done.PlayerNeed, 4) << "a completed level no longer asks for a vehicle";
-        // The run passed all three gates: 1000 for the finish, 100 a gate, 50 a flip, all banked.
-        const int runStars = 3 * game::LevelTables::CheckPintStars + done.Flip * game::LevelTables::FlipStars;
-        EXPECT_EQ(done.Stars, game::LevelTables::LevelCompleteStars + runStars);
-        EXPECT_EQ(saved.TotalStars, fresh.TotalStars + game::LevelTables::LevelCompleteStars + runStars);
+    const ProcessRun run = data.Replay(level, RecordingOf(level));
+    EXPECT_EQ(run.out, "level Complete\n");
+    EXPECT_EQ(run.status, 0);
+
+    const game::SaveData saved = data.Saved();
+    const game::Level& done = saved.levels[index];
+    EXPECT_TRUE(done.completed);
+    EXPECT_TRUE(done.unlocked);
+    EXPECT_GT(done.Time.count(), 0);
+    EXPECT_LE(done.Time, rule.timeLimit);
+    EXPECT_GE(done.Flip, rule.minFlips);
+    const bool ridden[] = {done.MainBike, done.Vespa, done.GhostRider, done.BatMan};
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(ridden[v], v == recording->vehicle) << "vehicle " << v;
+    }
+    EXPECT_EQ(done.PlayerNeed, 4) << "a completed level no longer asks for a vehicle";
+    // The run passed all three gates: 1000 for the finish, 100 a gate, 50 a flip, all banked.
+    const int runStars = 3 * game::LevelTables::CheckPintStars + done.Flip * game::LevelTables::FlipStars;
+    EXPECT_EQ(done.Stars, game::LevelTables::LevelCompleteStars + runStars);
+    EXPECT_EQ(saved.TotalStars, fresh.TotalStars + game::LevelTables::LevelCompleteStars + runStars);
+    if (index + 1 < saved.levels.size()) {
         EXPECT_TRUE(saved.levels[index + 1].unlocked);
-        for (std::size_t other = 0; other < saved.levels.size(); ++other) {
-            if (other != index && other != index + 1) {
-                EXPECT_EQ(saved.levels[other], fresh.levels[other]) << "level " << other + 1;
-            }
+    }
+    for (std::size_t other = 0; other < saved.levels.size(); ++other) {
+        if (other != index && other != index + 1) {
+            EXPECT_EQ(saved.levels[other], fresh.levels[other]) << "level " << other + 1;
         }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelReplayTest, EachRecording, testing::ValuesIn(RecordedLevels()),
+                         [](const testing::TestParamInfo<int>& param) { return "level" + std::to_string(param.param); });
+
+TEST(LevelReplayTest, LevelsOneToThreeHaveTheirRecordings) {
+    const std::vector<int> levels = RecordedLevels();
+    for (int level : {1, 2, 3}) {
+        EXPECT_NE(std::find(levels.begin(), levels.end(), level), levels.end()) << "level " << level;
     }
 }
 

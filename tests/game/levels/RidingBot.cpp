@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/riding/TrackCollider.h"
+#include "game/riding/hazards/ShipControl.h"
 #include "game/run/GameManage.h"
 #include "game/state/PrefKeys.h"
 
@@ -158,8 +159,46 @@ void RidingBot::KeepLevel(app::HeldControls& held, const engine::Vector3& p, con
     held.left = error < (inAir ? -10.0f : -24.0f);
 }
 
+bool RidingBot::FlyTheShip(app::HeldControls& held) {
+    if (m_plan.shipLine.empty()) {
+        return false;
+    }
+    engine::GameObject* player = m_engine.FindWithTag("Player");
+    for (game::ShipControl* ship : m_engine.FindObjectsOfType<game::ShipControl>()) {
+        if (!player || !ship->Ship || player->parent() != ship->Ship.get()) {
+            continue;
+        }
+        if (!ship->isShipControl) {
+            // Taps jump every fourth step from boarding until steering begins: the launch button shows after a
+            // wait counted in frames, so a replay at another frame rate sees it a step or two apart, and a
+            // single tap timed to this run could fall before it there.
+            held.jump = m_step % 4 == 0;
+            return true;
+        }
+        const engine::Vector3 at = ship->Ship->transform().position();
+        const std::vector<engine::Vector2>& line = m_plan.shipLine;
+        float target = line.back().y;
+        if (at.x <= line.front().x) {
+            target = line.front().y;
+        }
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (at.x >= line[i - 1].x && at.x <= line[i].x && line[i].x > line[i - 1].x) {
+                target = line[i - 1].y + (line[i].y - line[i - 1].y) * (at.x - line[i - 1].x) / (line[i].x - line[i - 1].x);
+            }
+        }
+        // Half a step of climb (6 m/s for 0.02 s) either side, so the ship does not dither.
+        held.accelerate = at.y < target - 0.07f;
+        held.brake = at.y > target + 0.07f;
+        return true;
+    }
+    return false;
+}
+
 app::HeldControls RidingBot::Decide() {
     app::HeldControls held;
+    if (FlyTheShip(held)) {
+        return held;
+    }
     engine::GameObject* player = m_engine.FindWithTag("Player");
     auto* controller = player ? player->GetComponent<game::Motorcycle_Controller>() : nullptr;
     if (!controller || !controller->body || !game::Motorcycle_Controller::GameStart ||

@@ -36,6 +36,9 @@ struct BotPlan {
     std::vector<Zone> brakes;
     /// Nothing held at all, as when a recording has run out.
     std::vector<Zone> idles;
+    /// The spaceship's flight: heights (metres) by ship x, straight between the points. Aboard, the bot
+    /// taps jump for the launch button until the ship steers, then holds up or down to stay on the line.
+    std::vector<engine::Vector2> shipLine;
 };
 
 /// A scripted rider that plays a level the way a careful player would, and writes down what it held at
@@ -58,6 +61,8 @@ private:
     void KeepLevel(app::HeldControls& held, const engine::Vector3& p, const engine::Vector3& v, float angle,
                    float spin, bool inAir) const;
     void Hold(const app::HeldControls& held);
+    /// Launches and steers the spaceship; false while the vehicle is not aboard one.
+    bool FlyTheShip(app::HeldControls& held);
     /// Height (metres) and slope (degrees, positive uphill to +x) of the riding surface at x.
     bool SurfaceAt(float x, float& height, float& slope) const;
 

@@ -23,9 +23,12 @@ TEST_P(MenuTextFitTest, EveryLabelOfEveryPanelFitsItsRectangle) {
     EXPECT_GT(checked, 5) << "the panels' labels were not reached";
 }
 
-// Screens of 16:9 and 21:9; the showroom, the map and home.
+// Screens of 16:9 and 21:9; the showroom, the map, home (with its daily rewards), the tutorial and the
+// vehicle unlock panel.
 INSTANTIATE_TEST_SUITE_P(Menus, MenuTextFitTest,
                          ::testing::Values(std::pair{1920, 16}, std::pair{2520, 16}, std::pair{1920, 17},
-                                           std::pair{2520, 17}, std::pair{1920, 19}, std::pair{2520, 19}));
+                                           std::pair{2520, 17}, std::pair{1920, 19}, std::pair{2520, 19},
+                                           std::pair{1920, 20}, std::pair{2520, 20}, std::pair{1920, 22},
+                                           std::pair{2520, 22}));
 
 }

@@ -39,6 +39,14 @@ protected:
         std::snprintf(file, sizeof file, "scenes/level%02d.json", level);
         return std::filesystem::exists(testing_support::AssetsDir() / file);
     }
+    /// The first level whose scene is not built yet (levels are built in order); 16 once all 15 are.
+    static int FirstUnbuilt() {
+        int level = 1;
+        while (level <= 15 && Built(level)) {
+            ++level;
+        }
+        return level;
+    }
 
     /// Longer than any start routine (the map's drive takes 1.2 s, 1.7 s in quick mode) before a transition.
     static constexpr double kQuietSeconds = 2.5;
@@ -112,32 +120,45 @@ protected:
 // --- Scenes that are not built -------------------------------------------------------------------------
 
 TEST_F(NoDeadEndsTest, TheLoaderNeverEntersASceneItCannotOpen) {
+    const int unbuilt = FirstUnbuilt();
+    if (unbuilt > 15) {
+        GTEST_SKIP() << "every level is built";
+    }
     StartGame();
     Open(kHome);
-    ASSERT_FALSE(Built(4)) << "level 4 is listed but not built";
-    engine->scenes().LoadScene(4);
+    engine->scenes().LoadScene(unbuilt);
     Step(2);
     EXPECT_EQ(ActiveBuildIndex(), kHome);
     EXPECT_TRUE(Shown("Canvas/PlayBt")) << "the player keeps a way on";
-    EXPECT_TRUE(log.Contains("level04.json", engine::LogLevel::Error));
+    char file[16];
+    std::snprintf(file, sizeof file, "level%02d.json", unbuilt);
+    EXPECT_TRUE(log.Contains(file, engine::LogLevel::Error));
 }
 
 TEST_F(NoDeadEndsTest, NextAfterWinningTheLastBuiltLevelLandsOnTheMapWithTheLevelLocked) {
-    WonLevel(3, UnlockedTo(4));
+    const int unbuilt = FirstUnbuilt();
+    if (unbuilt > 9) {
+        GTEST_SKIP() << "the next level after every built one up to 8 is built";
+    }
+    WonLevel(unbuilt - 1, UnlockedTo(unbuilt));
     Click("Canvas/Win/Card/NextBt");
     const std::vector<int> seen = Settle();
     EXPECT_EQ(seen, (std::vector<int>{kQuickMap, kMap}));
     ASSERT_EQ(ActiveBuildIndex(), kMap);
     EXPECT_FALSE(game::SceneLoad::quickMap) << "the map waits for the player";
-    EXPECT_EQ(On<game::LevelSelection>("Canvas").CurrentLevel, 4);
+    EXPECT_EQ(On<game::LevelSelection>("Canvas").CurrentLevel, unbuilt);
     EXPECT_TRUE(Shown("Canvas/Select/Locked"));
     EXPECT_FALSE(MapCanStart());
-    EXPECT_TRUE(log.Contains("level 4 is not built", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("level " + std::to_string(unbuilt) + " is not built", engine::LogLevel::Warning));
 }
 
 TEST_F(NoDeadEndsTest, TheMapShowsAnUnlockedLevelWithoutASceneAsLockedAndStartsNothing) {
+    const int unbuilt = FirstUnbuilt();
+    if (unbuilt > 15) {
+        GTEST_SKIP() << "every level is built";
+    }
     StartGame(UnlockedTo(15));
-    prefs().SetInt("CurrentLevel", 4);
+    prefs().SetInt("CurrentLevel", unbuilt);
     Open(kMap);
     Simulate(0.6);
     EXPECT_TRUE(Shown("Canvas/Select/Locked"));
@@ -145,7 +166,7 @@ TEST_F(NoDeadEndsTest, TheMapShowsAnUnlockedLevelWithoutASceneAsLockedAndStartsN
     Click("Canvas/Select");
     EXPECT_TRUE(Settle().empty());
     EXPECT_EQ(ActiveBuildIndex(), kMap);
-    // Level 3 is built and unlocked: it starts.
+    // The level before it is built and unlocked: it starts.
     Click("Canvas/PreBt");
     Simulate(1.1);
     EXPECT_TRUE(MapCanStart());
@@ -170,7 +191,10 @@ TEST_F(NoDeadEndsTest, TheRandomLevelAfterTheLastOneNeverEndsInAnEmptyScene) {
         EXPECT_EQ(ActiveBuildIndex(), Built(drawn) ? drawn : kMap) << "drawn " << drawn;
         EXPECT_NE(engine->FindWithTag("MainCamera"), nullptr);
     }
-    EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
+    // Once every level is built the draws cannot reach an unbuilt one; while some are not, they should.
+    if (FirstUnbuilt() <= 9) {
+        EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
+    }
 }
 
 // --- A new player and the tutorial ---------------------------------------------------------------------

@@ -185,6 +185,25 @@ TEST_F(VehicleSelectionTest, TheArrivingVehicleStopsAtTheMarkWhileTheLeavingOneD
     EXPECT_NEAR(Any(kVehicles[0]).transform().position().x, mark.x, 0.4);
 }
 
+// The stage is never empty: whichever vehicle is stored, it stands at the mark a moment after the showroom
+// opens, and the others stay out of sight at the path's start.
+TEST_F(VehicleSelectionTest, TheStoredVehicleStandsAtTheMarkAsTheShowroomOpens) {
+    for (int vehicle = 0; vehicle < 4; ++vehicle) {
+        SCOPED_TRACE(vehicle);
+        Restart();
+        OpenShowroom(vehicle, 0);
+        const engine::Vector3 mark = Any("StopMark").transform().position();
+        Simulate(0.25);
+        EXPECT_FALSE(Follower(vehicle).isRun);
+        EXPECT_NEAR(Any(kVehicles[vehicle]).transform().position().x, mark.x, 0.4);
+        for (int other = 0; other < 4; ++other) {
+            if (other != vehicle) {
+                EXPECT_LT(Any(kVehicles[other]).transform().position().x, mark.x - 5.0);
+            }
+        }
+    }
+}
+
 TEST_F(VehicleSelectionTest, SelectClearsTheRunAndOpensTheMapAtOnce) {
     OpenShowroom(0, 0);
     game::GameManage::Stars = 300;

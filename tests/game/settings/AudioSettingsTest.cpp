@@ -97,10 +97,38 @@ TEST_F(AudioSettingsTest, ThePausePanelOpensTheSamePanelAndItsSwitchesWorkWhileP
     EXPECT_EQ(prefs().GetInt(prefs::kMusic), 0);
     EXPECT_TRUE(MusicMuted());
     EXPECT_TRUE(MarkShown("MusicBt"));
+    // The graphics menu's switches do their work at the end of a frame, which comes while paused too.
+    Click(std::string(kCard) + "GraphicsBt");
+    Flip("fogEffect");
+    EXPECT_EQ(prefs().GetInt(prefs::kFogEffect), 1);
+    EXPECT_TRUE(renderer().settings().fog.enabled);
+    Click(std::string(kGraphics) + "BackBt");
     Click(std::string(kCard) + "CloseBt");
     EXPECT_FALSE(Shown("Canvas/Settings/SettingsPanel"));
     EXPECT_TRUE(Shown("Canvas/PausePanel")) << "back on the pause panel, still paused";
     EXPECT_EQ(engine->time().timeScale(), 0.0f);
+}
+
+TEST_F(AudioSettingsTest, ControlsOpensTheControlOptionsPanelOnceAndShowsItAgainLater) {
+    Open(kHome);
+    OpenSettingsPanel();
+    engine::GameObject& settings = Any(kSettings);
+    const std::size_t before = settings.childCount();
+    Click(std::string(kCard) + "ControlsBt");
+    ASSERT_EQ(settings.childCount(), before + 1) << "the panel is built from its prefab under the settings";
+    engine::GameObject* panel = settings.GetChild(before);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    panel->SetActive(false);
+    Click(std::string(kCard) + "ControlsBt");
+    EXPECT_EQ(settings.childCount(), before + 1) << "not built twice";
+    EXPECT_TRUE(panel->activeInHierarchy());
+    // A panel that closes by removing itself is built again at the next tap.
+    engine->Destroy(*panel);
+    Step(1);
+    ASSERT_EQ(settings.childCount(), before);
+    Click(std::string(kCard) + "ControlsBt");
+    ASSERT_EQ(settings.childCount(), before + 1);
+    EXPECT_TRUE(settings.GetChild(before)->activeInHierarchy());
 }
 
 }

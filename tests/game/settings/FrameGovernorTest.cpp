@@ -3,6 +3,7 @@
 
 #include "SettingsWorld.h"
 
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
@@ -167,6 +168,14 @@ TEST_F(FrameGovernorTest, ASceneWithoutAGovernorGetsOneThatWatchesTheFrameRate) 
     governor->framerateCounter->StartNewInterval();
     RunAt(8, 6);
     EXPECT_EQ(QualityChanger::CurrentResolution, 2);
+}
+
+TEST_F(FrameGovernorTest, OfTwoGovernorsInALoadedSceneTheFirstStaysInCharge) {
+    engine->scenes().LoadSceneFile(testing_support::TestDataDir() / "scenes" / "two_governors.json");
+    Step(2);
+    EXPECT_NE(engine->Find("GovernorA"), nullptr);
+    EXPECT_EQ(engine->Find("GovernorB"), nullptr) << "the second removes itself";
+    EXPECT_EQ(FrameGovernor::Instance(*engine), &ComponentOf<FrameGovernor>("GovernorA"));
 }
 
 }

@@ -4,6 +4,7 @@
 #include "WindowedGame.h"
 
 #include "engine/core/Scene.h"
+#include "game/settings/PrefabPanel.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ protected:
 };
 
 TEST_F(SettingsScreenshotTest, TheSettingsPanelTheGraphicsMenuAndALevelWithTheFrameTime) {
+    // Music off, so the shot shows its mark.
+    game->preferences().SetInt(prefs::kMusic, 0);
     game->scenes().LoadScene(19);
     Frames(20);
     Show("Canvas/Settings/SettingsPanel", true);
@@ -37,11 +40,22 @@ TEST_F(SettingsScreenshotTest, TheSettingsPanelTheGraphicsMenuAndALevelWithTheFr
     Show("Canvas/Settings/GraphicsPanel", true);
     Frames(10);
     Shot("graphics_menu");
+    Show("Canvas/Settings/GraphicsPanel", false);
+    game->scenes().activeScene()->Find("Canvas/Settings")->GetComponent<game::PrefabPanel>()->Open();
+    Frames(10);
+    Shot("controls_from_settings");
+    game->Destroy(*game->scenes().activeScene()->Find("Canvas/Settings")->GetComponent<game::PrefabPanel>()->panel());
 
     game->preferences().SetInt(prefs::kDisplayFps, 1);
     game->scenes().LoadScene(1);
     Frames(90);
     Shot("level_frame_time");
+    Show("Canvas/PausePanel", true);
+    Frames(5);
+    Shot("level_pause_panel");
+    Show("Canvas/Settings/SettingsPanel", true);
+    Frames(5);
+    Shot("level_pause_settings");
 }
 
 }

@@ -54,7 +54,8 @@ public:
     std::optional<int> listening() const { return m_listening; }
 
 protected:
-    void Start() override { Show(); }
+    /// Opened again after being hidden, it shows what is stored now.
+    void OnEnable() override { Show(); }
     void Update() override;
 
 private:

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "game/riding/controls/ControlOptions.h"
 
 namespace game {
 
 /// The spaceship on its launch pad: the rider drives in, the launch button shows 2 s later, the ship lifts
 /// off, and then it flies forward on its own while up and down (buttons, or Up/W and Down/S) steer it
-/// between the upper and lower limit volumes; touching a limit spawns one shake effect at a time.
+/// between the upper and lower limit volumes (Space presses the launch button); touching a limit spawns one shake effect at a time.
 class ShipControl : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<ShipControl>& type);
@@ -48,6 +49,10 @@ protected:
 private:
     engine::Routine Boarding();
     engine::Routine Launch();
+    /// The player's keys: the throttle and brake keys (and gamepad buttons) climb and dive.
+    ControlOptionsReader m_options{"ShipControl"};
+    /// The jump binding was held at the last step (a launch takes a fresh press).
+    bool m_jumpHeld = false;
 };
 
 }
