@@ -11,8 +11,6 @@ from level_course import DEFAULT_MUSIC, Course, scene_for
 from level_json import ROOT
 
 CONTENT = os.path.join(ROOT, "content")
-COURSES = os.path.join(CONTENT, "courses")
-THEMES = os.path.join(CONTENT, "themes")
 RULES = os.path.join(ROOT, "assets", "data", "levels.json")
 COMPONENTS = os.path.join(ROOT, "assets", "data", "components.json")
 
@@ -27,39 +25,39 @@ def read_json(path):
         raise CourseError(f"{os.path.relpath(path, ROOT)}: not JSON ({e})") from None
 
 
-def course_path(level):
-    return os.path.join(COURSES, f"level{level:02d}.json")
+def course_path(level, content=CONTENT):
+    return os.path.join(content, "courses", f"level{level:02d}.json")
 
 
-def course_levels():
+def course_levels(content=CONTENT):
     """The level numbers that have a course file, in order."""
     found = []
-    for name in os.listdir(COURSES):
+    for name in os.listdir(os.path.join(content, "courses")):
         if name.startswith("level") and name.endswith(".json") and name[5:-5].isdigit():
             found.append(int(name[5:-5]))
     return sorted(found)
 
 
-def level_rules(level):
-    rules = read_json(RULES)
+def level_rules(level, rules_file=RULES):
+    rules = read_json(rules_file)
     for entry in rules.get("levels", []):
         if entry.get("level") == level:
             return entry
     raise CourseError(f"assets/data/levels.json: no rules for level {level}")
 
 
-def component_fields():
+def component_fields(listing=COMPONENTS):
     """Component type -> its field names, as the game's component registry exports them (written by
     `stuntline --list-components`); None before that list exists."""
-    if not os.path.exists(COMPONENTS):
+    if not os.path.exists(listing):
         return None
-    listed = read_json(COMPONENTS)
+    listed = read_json(listing)
     return {c["type"]: set(c["fields"]) for c in listed.get("components", [])}
 
 
-def theme_of(name, where):
+def theme_of(name, where, content=CONTENT):
     """The theme file read into the keys the scene builders use."""
-    theme = read_json(os.path.join(THEMES, f"{name}.json"))
+    theme = read_json(os.path.join(content, "themes", f"{name}.json"))
     look = {}
     track, verge, sun = theme.get("track", {}), theme.get("verge", {}), theme.get("sun", {})
     try:
@@ -125,10 +123,11 @@ def build_layers(course, entries, where):
     return [o for _, objects in sorted(made, key=lambda m: m[0]) for o in objects]
 
 
-def scene_of(level, fields=None):
-    """The scene of one level, from its course file."""
+def scene_of(level, fields=None, content=CONTENT, rules_file=RULES):
+    """The scene of one level, from its course file; `fields` (component -> field names) defaults to the
+    committed component list."""
     where = f"content/courses/level{level:02d}.json"
-    data = read_json(course_path(level))
+    data = read_json(course_path(level, content))
     if data.get("level") != level:
         raise CourseError(f"{where}: says it is level {data.get('level')!r}")
     for key in ("theme", "ground", "pieces"):
@@ -137,8 +136,8 @@ def scene_of(level, fields=None):
     ground = data["ground"]
     if len(ground) < 2 or any(b[0] < a[0] for a, b in zip(ground, ground[1:])):
         raise CourseError(f"{where}: the ground line needs two or more [x, y] points with x increasing")
-    rules = level_rules(level)
-    look, backdrop, theme_scenery = theme_of(data["theme"], where)
+    rules = level_rules(level, rules_file)
+    look, backdrop, theme_scenery = theme_of(data["theme"], where, content)
     overrides = data.get("look", {})
     backdrop, theme_scenery = overrides.get("backdrop", backdrop), overrides.get("scenery", theme_scenery)
     course = LevelCourse(level, data, look, rules, fields if fields is not None else component_fields())

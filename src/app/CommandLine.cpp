@@ -40,6 +40,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--list-components") {
+            o.listComponents = true;
         } else if (arg == "--data-dir") {
             if (auto v = value()) {
                 o.dataDir = *v;
@@ -94,6 +96,7 @@ std::string UsageText() {
     return "usage: stuntline [--headless] [--data-dir DIR] [--scene K] [--frames N | --seconds S]\n"
            "                 [--screenshot FILE.png] [--play-recording FILE] [--record FILE]\n"
            "                 [--max-fps N]\n"
+           "       stuntline --list-components\n"
            "       stuntline savetool decode FILE | encode JSON_FILE FILE | check FILE\n";
 }
 

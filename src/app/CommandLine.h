@@ -25,6 +25,8 @@ struct Options {
     /// `savetool ...`: the arguments after the word.
     std::optional<std::vector<std::string>> saveTool;
     bool help = false;
+    /// Print the registered components and their fields as JSON, then exit.
+    bool listComponents = false;
 };
 
 struct ParseResult {

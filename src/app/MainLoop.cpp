@@ -10,6 +10,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "game/riding/controls/ControlOptions.h"
 #include "game/state/PrefKeys.h"
 
 #include <iostream>
@@ -29,8 +30,21 @@ constexpr double kReplayGrace = 8.0;
 /// never starts (for instance before the tutorial is done) must not hold the replay for ever.
 constexpr double kReplayStartLimit = 30.0;
 
-void ApplyDesktopTilt(engine::Input& input) {
-    const float x = (input.GetKey(engine::Key::E) ? kDesktopTilt : 0.0f) - (input.GetKey(engine::Key::Q) ? kDesktopTilt : 0.0f);
+/// Whether `key` rides the bike as the player has bound the keys, and so tilts nothing.
+bool Bound(const game::KeyBindings& bindings, engine::Key key) {
+    for (int i = 0; i < game::kRideActionCount; ++i) {
+        for (const auto& bound : bindings.Of(static_cast<game::RideAction>(i)).keys) {
+            if (bound == key) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ApplyDesktopTilt(engine::Input& input, const game::KeyBindings& bindings) {
+    auto held = [&](engine::Key key) { return input.GetKey(key) && !Bound(bindings, key); };
+    const float x = (held(engine::Key::E) ? kDesktopTilt : 0.0f) - (held(engine::Key::Q) ? kDesktopTilt : 0.0f);
     if (x != 0.0f || input.acceleration().x != 0.0f) {
         input.SetAcceleration({x, input.acceleration().y, input.acceleration().z});
     }
@@ -125,6 +139,8 @@ int RunGame(const Options& options, LoopObserver* observer) {
     engine::platform::FramePacer pacer;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // The desktop's tilt keys give way to any the player has bound to ride.
+    game::ControlOptionsReader controls("MainLoop");
     for (int frame = 0; !ShouldStop(options, engine, frame); ++frame) {
         double dt = config.headlessFrameTime;
         if (pump) {
@@ -141,7 +157,7 @@ int RunGame(const Options& options, LoopObserver* observer) {
             if (events.paused) {
                 engine.SetApplicationPaused(*events.paused);
             }
-            ApplyDesktopTilt(engine.input());
+            ApplyDesktopTilt(engine.input(), controls.Read(engine.preferences()).bindings);
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

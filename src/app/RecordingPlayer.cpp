@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/riding/Motorcycle_Controller.h"
+#include "game/riding/controls/ControlOptions.h"
 #include "game/state/PrefKeys.h"
 
 
@@ -9,6 +10,13 @@ namespace app {
 
 RecordingPlayer::RecordingPlayer(engine::Engine& engine, InputRecording recording)
     : m_engine(engine), m_recording(std::move(recording)) {
+    const game::ControlOptions options = game::ControlOptionsReader("RecordingPlayer").Read(engine.preferences());
+    if (!(options.bindings == game::KeyBindings::Defaults())) {
+        m_bindings = options.bindings;
+    }
+    if (options.tiltControl) {
+        m_level = options.tiltNeutral;
+    }
     Hold(0);
 }
 
@@ -28,7 +36,15 @@ void RecordingPlayer::Hold(std::size_t step) {
     } else {
         m_finished = true;
     }
-    HoldKeys(m_engine.input(), held);
+    if (m_bindings) {
+        HoldKeys(m_engine.input(), held, *m_bindings);
+    } else {
+        HoldKeys(m_engine.input(), held);
+    }
+    if (m_level) {
+        const engine::Vector3 a = m_engine.input().acceleration();
+        m_engine.input().SetAcceleration({*m_level, a.y, a.z});
+    }
 }
 
 void HoldKeys(engine::Input& input, const HeldControls& held) {
@@ -37,6 +53,26 @@ void HoldKeys(engine::Input& input, const HeldControls& held) {
     input.SetKey(engine::Key::LeftArrow, held.left);
     input.SetKey(engine::Key::D, held.right);
     input.SetKey(engine::Key::Space, held.jump);
+}
+
+void HoldKeys(engine::Input& input, const HeldControls& held, const game::KeyBindings& bindings) {
+    auto hold = [&](game::RideAction action, bool down) {
+        const game::ActionBinding& binding = bindings.Of(action);
+        for (const auto& key : binding.keys) {
+            if (key) {
+                input.SetKey(*key, down);
+                return;
+            }
+        }
+        if (binding.pad) {
+            input.SetGamepadButton(*binding.pad, down);
+        }
+    };
+    hold(game::RideAction::Accelerate, held.accelerate);
+    hold(game::RideAction::Brake, held.brake);
+    hold(game::RideAction::LeanBack, held.left);
+    hold(game::RideAction::LeanForward, held.right);
+    hold(game::RideAction::Jump, held.jump);
 }
 
 RecordingRecorder::RecordingRecorder(engine::Engine& engine, int scene) : m_engine(engine) {

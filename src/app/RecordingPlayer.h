@@ -2,6 +2,9 @@
 
 #include "app/InputRecording.h"
 #include "engine/core/Subsystem.h"
+#include "game/riding/controls/KeyBindings.h"
+
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -13,6 +16,8 @@ namespace app {
 /// Holds the keys a recording's controls stand for: accelerate Up, brake Down, lean back Left, lean forward
 /// D, jump Space. Recordings, and the scripted riders that make them, press keys only through this.
 void HoldKeys(engine::Input& input, const HeldControls& held);
+/// The same with the keys the player has bound: the first key of each action, else its gamepad button.
+void HoldKeys(engine::Input& input, const HeldControls& held, const game::KeyBindings& bindings);
 
 /// Drives the keyboard from a recording, one physics step at a time, through the same input the player's
 /// keys reach: accelerate Up, brake Down, lean back Left, lean forward D, jump Space. The first step is
@@ -33,6 +38,10 @@ private:
     void Hold(std::size_t step);
 
     InputRecording m_recording;
+    /// Empty with the default keys.
+    std::optional<game::KeyBindings> m_bindings;
+    /// The calibrated level attitude, g, when tilt steering is on.
+    std::optional<float> m_level;
     std::size_t m_nextStep = 0;
     /// The run has started: steps are played from then on.
     bool m_started = false;

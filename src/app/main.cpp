@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ComponentList.h"
 #include "app/MainLoop.h"
 #include "game/state/SaveTool.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
     if (options.help) {
         std::cout << app::UsageText();
+        return 0;
+    }
+    if (options.listComponents) {
+        std::cout << app::ComponentListJson();
         return 0;
     }
     if (options.saveTool) {

@@ -27,10 +27,10 @@ def visual(o):
     return out
 
 def wheel_radius(o):
-    for c in o.get("children", []):
-        for comp in c.get("components", []):
-            if comp["type"] == "MeshRenderer" and c["name"] == "Tyre":
-                return comp["fields"]["radius"]
+    # The wheel's collider: the same before and after the models replace the drawn tyre.
+    for comp in o.get("components", []):
+        if comp["type"] == "SphereCollider":
+            return comp["fields"]["radius"]
     return 0.3
 
 for key in ("bike", "vespa", "ghostrider", "batman"):

@@ -1,7 +1,7 @@
 """The settings prefabs: assets/prefabs/ui/settings_panel.json (the audio switches, the graphics menu and the
 quality governor; placed in the interface of home and of every level), assets/prefabs/ui/scene_settings.json
-(the presets, Load_Settings and the post-processing volume; placed in every scene) and, while the control
-options are not built, a placeholder assets/prefabs/ui/controls_panel.json."""
+(the presets, Load_Settings and the post-processing volume; placed in every scene). CONTROLS opens
+assets/prefabs/ui/controls_panel.json, which make_controls_panel.py writes."""
 import json, os
 from menu_ui import *
 
@@ -137,22 +137,6 @@ def scene_settings():
     ])
 
 
-def controls_placeholder():
-    ui = Ui("Click")
-    return obj("ControlsPanel", fill(), {"type": "ActiveSwitch"}, children=[
-        click_source(),
-        backdrop(),
-        obj("Card", at(0.5, 0.5, (0, 0), (1080, 640)), image(CARD, radius=44, shadow=40), children=[
-            obj("Title", rect((0, 1), (1, 1), (0, -40), (-260, 110), pivot=(0.5, 1)),
-                text("CONTROLS", 84, bold=True, shadow=True)),
-            ui.round_button("CloseBt", 1, 1, (-80, -80), 120, DARK, "✕",
-                            [call(".", "ActiveSwitch", "Hide")], size=56),
-        ]),
-    ])
-
-
 write("settings_panel.json", settings_panel())
 write("scene_settings.json", scene_settings())
-if not os.path.exists(os.path.join(PREFABS, "controls_panel.json")):
-    write("controls_panel.json", controls_placeholder())
 print("settings prefabs written")

@@ -401,10 +401,17 @@ void Animator::ApplyTrack(std::size_t index, float clipTime, int pass) {
     case AnimatorTrackKind::Rotate: {
         const RestPose& rest = RestOf(object);
         if (begins) {
-            bound.from =
-                track.hasFrom
-                    ? track.from
-                    : EulerFromQuaternion(glm::inverse(rest.rotation) * object.transform().localRotation());
+            if (track.hasFrom) {
+                bound.from = track.from;
+            } else {
+                // The pose it is in, read as the angles nearest the target: a tilt of -8 degrees reads as 352,
+                // and turning from 352 to 8 would swing the object almost a whole turn the long way round.
+                const Vector3 now =
+                    EulerFromQuaternion(glm::inverse(rest.rotation) * object.transform().localRotation());
+                for (int axis = 0; axis < 3; ++axis) {
+                    bound.from[axis] = track.to[axis] + DeltaAngle(track.to[axis], now[axis]);
+                }
+            }
         }
         const Vector3 degrees = glm::mix(bound.from, track.to, Evaluate(track.ease, u));
         object.transform().SetLocalRotation(rest.rotation * QuaternionFromEuler(degrees));

@@ -136,4 +136,13 @@ void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<Per
     }
 }
 
+std::vector<const ComponentType*> ComponentRegistry::Types() const {
+    std::vector<const ComponentType*> types;
+    types.reserve(m_byName.size());
+    for (const auto& [name, type] : m_byName) {
+        types.push_back(type.get());
+    }
+    return types;
+}
+
 }

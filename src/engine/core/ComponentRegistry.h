@@ -50,6 +50,8 @@ public:
     std::unique_ptr<Component> Create(const ComponentType& type) const;
     /// The registered type of a live component, or null.
     const ComponentType* TypeOf(const Component& component) const;
+    /// Every registered type, by name.
+    std::vector<const ComponentType*> Types() const;
 
 private:
     ComponentType& Add(ComponentType type);

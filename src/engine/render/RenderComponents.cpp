@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/SceneLook.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -18,6 +19,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<TextMesh>("TextMesh");
     registry.Register<PostProcessVolume>("PostProcessVolume");
+    registry.Register<SceneLook>("SceneLook");
 }
 
 }

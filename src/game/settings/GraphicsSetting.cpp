@@ -19,13 +19,14 @@ void GraphicsSetting::Describe(engine::TypeBuilder<GraphicsSetting>& type) {
 
 int GraphicsSetting::DeviceDefault(engine::Engine& engine) {
     const engine::Application& app = engine.application();
-    if (app.platform() == "Android") {
-        return app.systemMemorySize() <= kLowMemoryMb ? 4 : kDefaultWithoutMeasure;
+    return DefaultPreset(app.platform(), app.isMobilePlatform(), app.systemMemorySize(), MeasuredDefaultQuality(engine));
+}
+
+int GraphicsSetting::DefaultPreset(const std::string& platform, bool mobile, int memoryMb, int measured) {
+    if (platform == "Android") {
+        return memoryMb <= kLowMemoryMb ? 4 : kDefaultWithoutMeasure;
     }
-    if (!app.isMobilePlatform()) {
-        return MeasuredDefaultQuality(engine);
-    }
-    return kDefaultWithoutMeasure;
+    return mobile ? kDefaultWithoutMeasure : measured;
 }
 
 void GraphicsSetting::Start() {

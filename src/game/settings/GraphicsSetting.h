@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <string>
+
 namespace game {
 
 /// The eight quality presets, VeryLow (0) to Extream (7), and the preset a player starts with. Each quality
@@ -32,6 +34,8 @@ public:
     /// VeryHigh on a low-memory Android device; on a desktop the level the renderer measured this machine
     /// for, so a slow machine does not start at Extream; Extream otherwise.
     static int DeviceDefault(engine::Engine& engine);
+    /// The rule behind it: `memoryMb` of system memory, `measured` the renderer's level for this machine.
+    static int DefaultPreset(const std::string& platform, bool mobile, int memoryMb, int measured);
 
 protected:
     void Start() override;

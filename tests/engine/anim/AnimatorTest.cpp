@@ -259,6 +259,31 @@ TEST_F(AnimatorTest, RotateTrackTurnsFromTheRestRotationAndCanMakeWholeTurns) {
     }
 }
 
+TEST_F(AnimatorTest, RotateTrackFromThePoseItIsInTurnsTheShortWayToItsTarget) {
+    // A ship's hull tilted down 8 degrees by a dive is told to tilt up 8: it passes through level, not upside
+    // down. Cases by the pose it starts from and where it is halfway (degrees about z).
+    struct Case {
+        float startZ;
+        float toZ;
+        float halfwayZ;
+    };
+    for (const Case& c : {Case{-8, 8, 0}, Case{8, -8, 0}, Case{170, -170, 180}, Case{0, 90, 45}}) {
+        SCOPED_TRACE(c.startZ);
+        AnimWorld fresh;
+        GameObject& hull = fresh.Make("Hull");
+        auto* animator = hull.AddComponent<Animator>();
+        animator->states = {State("Hold", 0.0f, {}),
+                            State("Tilt", 1.0f, {Track(AnimatorTrackKind::Rotate, std::nullopt, Vector3(0, 0, c.toZ))})};
+        animator->transitions = {OnTrigger("Any", "Tilt", "Tilt")};
+        fresh.Frames(1);
+        hull.transform().SetLocalEulerAngles({0, 0, c.startZ});
+        animator->SetTrigger("Tilt");
+        fresh.Frames(30);
+        const engine::Quaternion expected = engine::QuaternionFromEuler({0, 0, c.halfwayZ});
+        EXPECT_NEAR(std::abs(glm::dot(hull.transform().localRotation(), expected)), 1.0f, 2e-3f);
+    }
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorHoldsItsPoseAndStateAndKeepsTriggersForLater) {
     FadingPanel panel(world);
     world.Frames(1);

@@ -158,5 +158,38 @@ TEST_F(ControlsSceneTest, ThePanelStoresEachTouchOptionFromItsRealControlsAndClo
     EXPECT_EQ(engine->Find("ControlsPanel"), nullptr);
 }
 
+TEST_F(ControlsSceneTest, HomesSettingsPanelOpensTheControlsPanelAgainAfterItClosesItself) {
+    LoadScene(19);
+    Step(2);
+    Click("Canvas/SettingsBt");
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Click("Canvas/Settings/SettingsPanel/Card/ControlsBt");
+        Step(1);
+        ASSERT_NE(engine->Find("Canvas/Settings/ControlsPanel"), nullptr);
+        Click("Canvas/Settings/ControlsPanel/Card/SizeLarge");
+        EXPECT_EQ(prefs().GetInt(prefs::kButtonSize, -1), 2);
+        Click("Canvas/Settings/ControlsPanel/Card/CloseBt");
+        Step(1);
+        EXPECT_EQ(engine->Find("Canvas/Settings/ControlsPanel"), nullptr);
+        prefs().SetInt(prefs::kButtonSize, 0);
+    }
+}
+
+TEST_F(ControlsSceneTest, TheKeyLegendOfALevelShowsTheBoundKeys) {
+    LoadScene(kLevel1);
+    Step(2);
+    auto& legend = ComponentOf<engine::ui::Text>("RideControls/KeyLegend/Label");
+    EXPECT_EQ(legend.GetText(), "\u2191 W  throttle    \u2193 S  brake    \u2190 A / \u2192 D  lean    SPACE  jump    "
+                                "pad: X throttle, B brake, A jump");
+    prefs().SetString(prefs::kKeyBindings, R"({"accelerate": {"keys": ["I"], "pad": ["RB"]}, "jump": {"keys": ["J"]}})");
+    Step(1);
+    EXPECT_EQ(legend.GetText(), "I  throttle    \u2193 S  brake    \u2190 A / \u2192 D  lean    J  jump    "
+                                "pad: RB throttle, B brake");
+    int checked = 0;
+    EXPECT_TRUE(testing_support::LabelOverflows(engine->GetSubsystem<engine::ui::UiSystem>()->fonts(),
+                                                Object("RideControls/KeyLegend"), checked).empty());
+}
+
 }
 }

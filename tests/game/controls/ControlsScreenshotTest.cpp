@@ -5,6 +5,7 @@
 #include "WindowedGame.h"
 
 #include "game/run/TouchControlsReveal.h"
+#include "game/settings/PrefabPanel.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,13 @@ protected:
 TEST_F(ControlsScreenshotTest, ThePanelOverHomeAndALevelsButtonsLeftHandedAndLarge) {
     game->scenes().LoadScene(kHome);
     Frames(30);
-    game->Instantiate(game->prefabs().Load("prefabs/ui/controls_panel.json"), {0, 0, 0}, engine::Quaternion(1, 0, 0, 0));
+    // As the settings panel's CONTROLS button opens it, inside the home canvas.
+    engine::GameObject* settings = game->Find("Canvas/Settings");
+    auto* opener = settings ? settings->GetComponent<game::PrefabPanel>() : nullptr;
+    ASSERT_NE(opener, nullptr);
+    opener->Open();
     Frames(5);
-    EXPECT_NE(game->Find("ControlsPanel"), nullptr);
+    EXPECT_NE(game->Find("Canvas/Settings/ControlsPanel"), nullptr);
     Shot("controls_panel");
 
     // A finger has touched the screen: the riding buttons show, as on a phone.

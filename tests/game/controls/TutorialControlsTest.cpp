@@ -57,5 +57,15 @@ TEST_F(TutorialControlsTest, TheHintsShowTheBoundKeysAndABoundKeyAnswersItsPromp
     EXPECT_TRUE(tutorial().IsJumpCheck);
 }
 
+TEST_F(TutorialControlsTest, ThePanelThatTeachesTheFlipNamesTheBoundForwardLeanKeys) {
+    prefs().SetString(game::prefs::kKeyBindings, R"({"leanForward": {"keys": ["L", "RightArrow"]}})");
+    StartAfterCountdown();
+    EnterZone("BreakTrigger");
+    Step(1);
+    ASSERT_TRUE(Shown("Canvas/FlipFailed"));
+    EXPECT_EQ(ComponentOf<engine::ui::Text>("Canvas/FlipFailed/Card/Message").GetText(),
+              "Hold \u25b6 (or L / \u2192) in the air over the pond until the bike comes round.");
+}
+
 }
 }

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/riding/SmoothFollow.h"
 #include "game/riding/hazards/ShipControl.h"
+#include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,26 @@ TEST_F(ShipSegmentTest, UpAndDownSteerBetweenTheLimitsWhileTheShipFliesOn) {
     SetKey(engine::Key::UpArrow, false);
     EXPECT_NEAR(ShipAt().y - from.y, 3.0f, 0.13f);
     EXPECT_FALSE(Motorcycle_Controller::crash);
+}
+
+TEST_F(ShipSegmentTest, TheShipClimbsAndDivesOnTheKeysThePlayerBoundToThrottleAndBrake) {
+    StartShowcase();
+    Launch();
+    prefs().SetString(game::prefs::kKeyBindings, R"({"accelerate": {"keys": ["I"]}, "brake": {"keys": ["K"]}})");
+    engine::Vector3 from = ShipAt();
+    SetKey(engine::Key::UpArrow, true);
+    Simulate(0.3);
+    SetKey(engine::Key::UpArrow, false);
+    EXPECT_NEAR(ShipAt().y, from.y, 1e-4f) << "Up is no longer the throttle's";
+    SetKey(engine::Key::I, true);
+    Simulate(0.3);
+    SetKey(engine::Key::I, false);
+    EXPECT_GT(ShipAt().y - from.y, 1.5f);
+    from = ShipAt();
+    SetKey(engine::Key::K, true);
+    Simulate(0.3);
+    SetKey(engine::Key::K, false);
+    EXPECT_LT(ShipAt().y - from.y, -1.5f);
 }
 
 TEST_F(ShipSegmentTest, ASpaceObjectBlowsTheShipUpAndEndsTheRunOnce) {

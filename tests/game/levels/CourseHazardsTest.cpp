@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/riding/hazards/CameraChange.h"
@@ -127,7 +128,7 @@ TEST_F(CourseHazardsTest, MovingPiecesAreInPlaceBeforeTheFastestVehicleGetsThere
     };
     const Case cases[] = {
         {10, "SlidingPlate/Box", 297.9f, [](const engine::Vector3& p) { return std::abs(p.z) < 0.05f; }},
-        {11, "TempleDoor/Box", 279.4f, [](const engine::Vector3& p) { return p.y - 2.5f > 4.0f; }},
+        {11, "TempleDoor/Box", 299.4f, [](const engine::Vector3& p) { return p.y - 2.5f > 4.0f; }},
     };
     for (const Case& c : cases) {
         for (int vehicle = 0; vehicle < 4; ++vehicle) {
@@ -154,6 +155,21 @@ TEST_F(CourseHazardsTest, ThePartyLightsOverTheDunesFinishFlashNewColours) {
     }
     EXPECT_GE(colours.size(), 12u);
     Finish();
+}
+
+TEST_F(CourseHazardsTest, TheDunesRideUnderANightSkyThatLeavesWithTheLevel) {
+    auto& renderer = *engine->GetSubsystem<engine::Renderer>();
+    const engine::SkySettings day = renderer.settings().sky;
+    const engine::Color ambient = renderer.settings().ambientSky;
+    StartRide(8, 0);
+    const engine::SkySettings& night = renderer.settings().sky;
+    EXPECT_LT(night.zenith.r + night.zenith.g + night.zenith.b, 0.1f) << "a dark zenith";
+    EXPECT_LT(renderer.settings().ambientSky.b, ambient.b);
+    LoadScene(17);
+    Step(2);
+    EXPECT_EQ(renderer.settings().sky.zenith, day.zenith) << "the map has its own sky back";
+    EXPECT_EQ(renderer.settings().sky.sunSize, day.sunSize);
+    EXPECT_EQ(renderer.settings().ambientSky, ambient);
 }
 
 } // namespace

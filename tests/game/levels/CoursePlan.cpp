@@ -56,6 +56,12 @@ BotPlan ReadPlan(const std::filesystem::path& courseFile, std::string& error) {
                 }
                 continue;
             }
+            if (key == "ship") {
+                for (const Json& point : value) {
+                    plan.shipLine.push_back({point.at(0).get<float>(), point.at(1).get<float>()});
+                }
+                continue;
+            }
             bool known = false;
             for (const ZoneList& list : kZoneLists) {
                 if (key == list.key) {

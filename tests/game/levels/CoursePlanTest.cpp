@@ -30,7 +30,8 @@ TEST(CoursePlanTest, ReadsFlipsAndZonesAndRefusesWhatItDoesNotKnow) {
     const auto write = [&](const char* text) { std::ofstream(file) << text; };
 
     write(R"({"ride": {"flips": [{"from": 10, "to": 20}, {"from": 30.5, "to": 40, "release": 250, "lateBy": 0.1}],
-                       "coasts": [{"from": 1, "to": 2}], "brakes": [{"from": 3, "to": 4}], "idles": []}})");
+                       "coasts": [{"from": 1, "to": 2}], "brakes": [{"from": 3, "to": 4}], "idles": [],
+                       "ship": [[646, 16], [700.5, 12.25]]}})");
     std::string error;
     const levels::BotPlan plan = levels::ReadPlan(file, error);
     ASSERT_EQ(error, "");
@@ -43,6 +44,9 @@ TEST(CoursePlanTest, ReadsFlipsAndZonesAndRefusesWhatItDoesNotKnow) {
     EXPECT_FLOAT_EQ(plan.coasts[0].toX, 2.0f);
     ASSERT_EQ(plan.brakes.size(), 1u);
     EXPECT_TRUE(plan.idles.empty());
+    ASSERT_EQ(plan.shipLine.size(), 2u);
+    EXPECT_FLOAT_EQ(plan.shipLine[1].x, 700.5f);
+    EXPECT_FLOAT_EQ(plan.shipLine[1].y, 12.25f);
 
     struct Case {
         const char* text;
@@ -52,6 +56,7 @@ TEST(CoursePlanTest, ReadsFlipsAndZonesAndRefusesWhatItDoesNotKnow) {
         {R"({"level": 1})", "ride block unreadable"},
         {R"({"ride": {"jumps": []}})", "no zone kind \"jumps\""},
         {R"({"ride": {"flips": [{"from": 1}]}})", "ride block unreadable"},
+        {R"({"ride": {"ship": [[646]]}})", "ride block unreadable"},
         {R"({"ride": )", "ride block unreadable"},
     };
     for (const Case& c : broken) {

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <vector>
 #include <sstream>
 
 namespace {
@@ -179,6 +182,31 @@ TEST(FreshRecordTest, TheGameWritesANewPlayersRecordWithTheLevelTableItAlwaysHad
     std::stringstream committed;
     committed << std::ifstream(testing_support::TestDataDir() / "saves" / "fresh_record.json", std::ios::binary).rdbuf();
     EXPECT_EQ(decoded.out, committed.str());
+}
+
+TEST(ComponentListTest, TheGameListsEachComponentOnceWithTheFieldsSceneFilesSet) {
+    // What the course translator checks field names against (tools/make-all writes it to assets/data).
+    const testing_support::ProcessRun run = testing_support::RunProgram(STUNTLINE_BINARY, "--list-components");
+    ASSERT_EQ(run.status, 0);
+    const Json listed = Json::parse(run.out);
+    EXPECT_EQ(listed.at("format"), 1);
+    std::map<std::string, std::vector<std::string>> fields;
+    for (const Json& component : listed.at("components")) {
+        const std::string type = component.at("type");
+        EXPECT_EQ(fields.count(type), 0u) << type << " listed twice";
+        fields[type] = component.at("fields").get<std::vector<std::string>>();
+    }
+    const auto has = [&](const std::string& type, const std::string& field) {
+        const auto found = fields.find(type);
+        return found != fields.end() && std::find(found->second.begin(), found->second.end(), field) !=
+                                            found->second.end();
+    };
+    EXPECT_TRUE(has("AddForce", "z"));
+    EXPECT_TRUE(has("BoxCollider", "isTrigger"));
+    EXPECT_TRUE(has("MeshRenderer", "color"));
+    EXPECT_TRUE(has("GameManage", "JumpParticle"));
+    EXPECT_FALSE(has("AddForce", "force"));
+    EXPECT_GT(fields.size(), 50u);
 }
 
 } // namespace

@@ -168,11 +168,11 @@ bool RidingBot::FlyTheShip(app::HeldControls& held) {
         if (!player || !ship->Ship || player->parent() != ship->Ship.get()) {
             continue;
         }
-        const bool buttonShown = ship->StartFlyButton && ship->StartFlyButton->activeInHierarchy();
         if (!ship->isShipControl) {
-            // A press is a step with jump down after one without.
-            held.jump = buttonShown && !m_launchPressed;
-            m_launchPressed = held.jump;
+            // Taps jump every fourth step from boarding until steering begins: the launch button shows after a
+            // wait counted in frames, so a replay at another frame rate sees it a step or two apart, and a
+            // single tap timed to this run could fall before it there.
+            held.jump = m_step % 4 == 0;
             return true;
         }
         const engine::Vector3 at = ship->Ship->transform().position();

@@ -37,7 +37,7 @@ struct BotPlan {
     /// Nothing held at all, as when a recording has run out.
     std::vector<Zone> idles;
     /// The spaceship's flight: heights (metres) by ship x, straight between the points. Aboard, the bot
-    /// presses jump for the launch button as soon as it shows, then holds up or down to stay on the line.
+    /// taps jump for the launch button until the ship steers, then holds up or down to stay on the line.
     std::vector<engine::Vector2> shipLine;
 };
 
@@ -77,7 +77,6 @@ private:
     double m_releaseAt = -1.0;
     bool m_stopped = false;
     bool m_started = false;
-    bool m_launchPressed = false;
     int m_step = 0;
 };
 

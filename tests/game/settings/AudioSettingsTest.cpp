@@ -122,6 +122,13 @@ TEST_F(AudioSettingsTest, ControlsOpensTheControlOptionsPanelOnceAndShowsItAgain
     Click(std::string(kCard) + "ControlsBt");
     EXPECT_EQ(settings.childCount(), before + 1) << "not built twice";
     EXPECT_TRUE(panel->activeInHierarchy());
+    // A panel that closes by removing itself is built again at the next tap.
+    engine->Destroy(*panel);
+    Step(1);
+    ASSERT_EQ(settings.childCount(), before);
+    Click(std::string(kCard) + "ControlsBt");
+    ASSERT_EQ(settings.childCount(), before + 1);
+    EXPECT_TRUE(settings.GetChild(before)->activeInHierarchy());
 }
 
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "game/settings/GraphicsSetting.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,23 @@ TEST_F(GraphicsMenuTest, AStoredQualityOutsideTheRangeAppliesExtream) {
     Open(kHome);
     EXPECT_EQ(quality().level(), 7);
     EXPECT_EQ(prefs().GetInt(prefs::kQualityLevel), 7);
+}
+
+TEST(GraphicsSettingDefault, LowMemoryAndroidStartsAtVeryHighADesktopAtItsMeasuredLevel) {
+    struct Case {
+        const char* platform;
+        bool mobile;
+        int memoryMb;
+        int measured;
+        int expected;
+    };
+    const Case cases[] = {{"Android", true, 4100, 7, 4}, {"Android", true, 2048, 2, 4}, {"Android", true, 4101, 2, 7},
+                          {"IPhonePlayer", true, 2048, 2, 7}, {"Linux", false, 2048, 2, 2}, {"Linux", false, 65536, 7, 7},
+                          {"Windows", false, 8192, 5, 5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::GraphicsSetting::DefaultPreset(c.platform, c.mobile, c.memoryMb, c.measured), c.expected)
+            << c.platform << " " << c.memoryMb << " MB";
+    }
 }
 
 class GraphicsMenuLayoutTest : public SettingsWorld, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -4,6 +4,7 @@
 #include "WindowedGame.h"
 
 #include "engine/core/Scene.h"
+#include "game/settings/PrefabPanel.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ TEST_F(SettingsScreenshotTest, TheSettingsPanelTheGraphicsMenuAndALevelWithTheFr
     Show("Canvas/Settings/GraphicsPanel", true);
     Frames(10);
     Shot("graphics_menu");
+    Show("Canvas/Settings/GraphicsPanel", false);
+    game->scenes().activeScene()->Find("Canvas/Settings")->GetComponent<game::PrefabPanel>()->Open();
+    Frames(10);
+    Shot("controls_from_settings");
+    game->Destroy(*game->scenes().activeScene()->Find("Canvas/Settings")->GetComponent<game::PrefabPanel>()->panel());
 
     game->preferences().SetInt(prefs::kDisplayFps, 1);
     game->scenes().LoadScene(1);

@@ -5,11 +5,11 @@
 
 namespace game {
 
-std::string KeyLabels(const KeyBindings& bindings, RideAction action) {
+std::string KeyLabels(const KeyBindings& bindings, RideAction action, const std::string& separator) {
     std::string text;
     for (const auto& key : bindings.Of(action).keys) {
         if (key) {
-            text += (text.empty() ? "" : " ") + KeyLabel(*key);
+            text += (text.empty() ? "" : separator) + KeyLabel(*key);
         }
     }
     return text;
@@ -53,6 +53,37 @@ void BoundKeyLegend::Show() {
     std::string text = Legend(m_options.Read(engine().preferences()).bindings);
     if (label->GetText() != text) {
         label->SetText(std::move(text));
+    }
+}
+
+}
+
+namespace game {
+
+void BoundKeyText::Describe(engine::TypeBuilder<BoundKeyText>& type) {
+    type.Field("label", &BoundKeyText::label).Field("text", &BoundKeyText::text);
+}
+
+std::string BoundKeyText::Fill(const std::string& text, const KeyBindings& bindings) {
+    std::string out = text;
+    for (int i = 0; i < kRideActionCount; ++i) {
+        const auto action = static_cast<RideAction>(i);
+        const std::string mark = "{" + std::string(RideActionName(action)) + "}";
+        const std::string keys = KeyLabels(bindings, action, " / ");
+        for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + keys.size())) {
+            out.replace(at, mark.size(), keys);
+        }
+    }
+    return out;
+}
+
+void BoundKeyText::Show() {
+    if (!label) {
+        return;
+    }
+    std::string filled = Fill(text, m_options.Read(engine().preferences()).bindings);
+    if (label->GetText() != filled) {
+        label->SetText(std::move(filled));
     }
 }
 

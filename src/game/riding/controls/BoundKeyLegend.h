@@ -30,7 +30,27 @@ private:
     ControlOptionsReader m_options{"BoundKeyLegend"};
 };
 
-/// The labels of the keys bound to `action`, joined by a space; empty when none is.
-std::string KeyLabels(const KeyBindings& bindings, RideAction action);
+/// A label whose text names keys: each "{action}" of `text` ("{leanForward}") becomes the keys bound to it,
+/// joined by " / ".
+class BoundKeyText : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<BoundKeyText>& type);
+
+    engine::Ref<engine::ui::Text> label;
+    std::string text;
+
+    static std::string Fill(const std::string& text, const KeyBindings& bindings);
+
+protected:
+    void Start() override { Show(); }
+    void Update() override { Show(); }
+
+private:
+    void Show();
+    ControlOptionsReader m_options{"BoundKeyText"};
+};
+
+/// The labels of the keys bound to `action`, joined by `separator`; empty when none is.
+std::string KeyLabels(const KeyBindings& bindings, RideAction action, const std::string& separator = " ");
 
 }

@@ -11,6 +11,7 @@ void RegisterControlsComponents(engine::ComponentRegistry& registry) {
     registry.Register<BoundKeyHints>("BoundKeyHints");
     registry.Register<KeyCapSlot>("KeyCapSlot");
     registry.Register<BoundKeyLegend>("BoundKeyLegend");
+    registry.Register<BoundKeyText>("BoundKeyText");
     registry.Register<ControlsPanel>("ControlsPanel");
     registry.Register<RideButtonLayout>("RideButtonLayout");
 }

@@ -103,20 +103,21 @@ engine::Routine ShipControl::Launch() {
 }
 
 void ShipControl::FixedUpdate() {
-    // A keyboard has no launch button to tap: the jump key (Space) presses it while it is shown.
-    const bool space = engine().input().GetKey(engine::Key::Space);
-    if (space && !m_spaceHeld && StartFlyButton && StartFlyButton->activeInHierarchy()) {
+    engine::Input& input = engine().input();
+    const KeyBindings& bindings = m_options.Read(engine().preferences()).bindings;
+    // A keyboard or gamepad has no launch button to tap: the jump binding presses it while it is shown.
+    const bool jump = bindings.Held(input, RideAction::Jump);
+    if (jump && !m_jumpHeld && StartFlyButton && StartFlyButton->activeInHierarchy()) {
         ShipStart();
     }
-    m_spaceHeld = space;
+    m_jumpHeld = jump;
     if (!isShipControl || !Ship) {
         return;
     }
     // Per second of scaled time, not per frame: the flight is the same on every screen.
     const float step = kFlightSpeed * engine().time().fixedDeltaTime();
-    engine::Input& input = engine().input();
-    const bool up = isUp || input.GetKey(engine::Key::UpArrow) || input.GetKey(engine::Key::W);
-    const bool down = isDown || input.GetKey(engine::Key::DownArrow) || input.GetKey(engine::Key::S);
+    const bool up = isUp || bindings.Held(input, RideAction::Accelerate);
+    const bool down = isDown || bindings.Held(input, RideAction::Brake);
     auto* animator = Ship->GetComponent<engine::Animator>();
     engine::Vector3 at = Ship->transform().position();
     at.x += step;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "game/riding/controls/ControlOptions.h"
 
 namespace game {
 
@@ -48,8 +49,10 @@ protected:
 private:
     engine::Routine Boarding();
     engine::Routine Launch();
-
-    bool m_spaceHeld = false;
+    /// The player's keys: the throttle and brake keys (and gamepad buttons) climb and dive.
+    ControlOptionsReader m_options{"ShipControl"};
+    /// The jump binding was held at the last step (a launch takes a fresh press).
+    bool m_jumpHeld = false;
 };
 
 }
