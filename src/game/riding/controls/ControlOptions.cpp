@@ -58,6 +58,7 @@ const ControlOptions& ControlOptionsReader::Read(const engine::Preferences& pref
         Validate(raw);
         m_raw = std::move(raw);
         m_read = true;
+        ++m_changes;
     }
     return m_options;
 }

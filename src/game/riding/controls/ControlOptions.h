@@ -37,6 +37,9 @@ class ControlOptionsReader {
 public:
     explicit ControlOptionsReader(std::string source) : m_source(std::move(source)) {}
     const ControlOptions& Read(const engine::Preferences& prefs);
+    /// Counts the times the options read differently from the time before, so that what is made from them
+    /// (a legend's text) is made again only then.
+    int changes() const { return m_changes; }
 
 private:
     struct Raw {
@@ -53,6 +56,7 @@ private:
 
     std::string m_source;
     bool m_read = false;
+    int m_changes = 0;
     Raw m_raw;
     ControlOptions m_options;
 };
