@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "game/ghosts/RunFile.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Engine;
+class GameObject;
+}
+
+namespace game {
+
+/// A recorded run ridden again beside the player: the vehicle's and rider's shapes copied from the
+/// player's vehicle, unlit and tinted, without colliders or sound, posed from the run at the run clock.
+class GhostRider {
+public:
+    GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, RunRecord run, engine::Color tint,
+               const char* name);
+
+    /// Shows the last sample at or before the clock (ticks).
+    void PoseAt(std::int64_t clock);
+    const RunRecord& run() const { return m_run; }
+    /// The root object, for tests and the camera; null once the scene that held it is gone.
+    engine::GameObject* root() const { return m_rootAlive.expired() ? nullptr : m_root; }
+
+private:
+    RunRecord m_run;
+    engine::GameObject* m_root = nullptr;
+    std::weak_ptr<void> m_rootAlive;
+    std::vector<engine::GameObject*> m_parts;
+    std::size_t m_frame = 0;
+};
+
+}

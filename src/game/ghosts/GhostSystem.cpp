@@ -1,0 +1,164 @@
+#include "game/ghosts/GhostSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/TextMesh.h"
+#include "game/ghosts/GhostFiles.h"
+#include "game/ghosts/GhostGap.h"
+#include "game/riding/BodyTrigger.h"
+#include "game/riding/Checkpoint.h"
+#include "game/riding/Motorcycle_Controller.h"
+#include "game/run/GameManage.h"
+#include "game/run/RideVehicle.h"
+#include "game/state/AtomicFile.h"
+#include "game/state/DataStore.h"
+
+namespace game {
+
+namespace {
+
+const engine::Color kGhostTint{0.55f, 0.8f, 1.0f, 0.45f};
+const engine::Color kRivalTint{1.0f, 0.6f, 0.3f, 0.45f};
+const engine::Color kAheadColour{0.2f, 0.95f, 0.3f, 1.0f};
+const engine::Color kBehindColour{1.0f, 0.25f, 0.2f, 1.0f};
+/// Metres above a gate's centre where its gap label floats.
+constexpr float kGapLabelHeight = 3.5f;
+
+}
+
+GhostSystem::GhostSystem(engine::Engine& engine) : m_engine(engine) {}
+
+GhostSystem::~GhostSystem() {
+    WaitForWrites();
+}
+
+void GhostSystem::WaitForWrites() {
+    for (std::thread& writer : m_writers) {
+        writer.join();
+    }
+    m_writers.clear();
+}
+
+std::optional<RunRecord> GhostSystem::StoredGhost(int level) {
+    if (auto written = m_written.find(level); written != m_written.end()) {
+        return *written->second;
+    }
+    const std::filesystem::path file = GhostFile(m_engine.application().persistentDataPath(), level);
+    if (!std::filesystem::exists(file)) {
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<RunRecord> ghost = LoadRunFile(file, level, error);
+    if (!ghost) {
+        engine::Log::Warning("Ghost ignored: " + error);
+    }
+    return ghost;
+}
+
+void GhostSystem::BeginRun(engine::GameObject& playerRoot, int level) {
+    m_ghost.reset();
+    m_rival.reset();
+    m_level = level;
+    m_finished = false;
+    m_gatesPassed = 0;
+    m_lastFlips = GameManage::Flips;
+    m_lastCheckpoint = Checkpoint::lastPoint;
+    m_recorder.emplace(playerRoot, level, RideVehicle(m_engine.preferences(), "GhostSystem"));
+    if (m_engine.preferences().GetInt(kGhostsPreference, 1) == 0) {
+        return;
+    }
+    if (std::optional<RunRecord> ghost = StoredGhost(level)) {
+        m_ghost.emplace(m_engine, playerRoot, std::move(*ghost), kGhostTint, "Ghost");
+    }
+    const std::filesystem::path rivalFile = RivalGhostFile(m_engine.application().persistentDataPath(), level);
+    if (std::filesystem::exists(rivalFile)) {
+        std::string error;
+        if (std::optional<RunRecord> rival = LoadRunFile(rivalFile, level, error)) {
+            m_rival.emplace(m_engine, playerRoot, std::move(*rival), kRivalTint, "RivalGhost");
+        } else {
+            engine::Log::Warning("Rival ghost ignored: " + error);
+        }
+    }
+}
+
+void GhostSystem::EndRun(std::int64_t clock) {
+    m_finished = true;
+    RunRecord run = m_recorder->Finish(clock);
+    const auto& levels = DataStore::saveData.levels;
+    const auto index = static_cast<std::size_t>(m_level - 1);
+    // The finish judge stores a successful run's clock as the level's latest time.
+    const bool completed = index < levels.size() && levels[index].completed && levels[index].Time.count() == clock;
+    if (!completed || !BeatsGhost(clock, StoredGhost(m_level))) {
+        return;
+    }
+    auto best = std::make_shared<const RunRecord>(std::move(run));
+    m_written[m_level] = best;
+    const std::filesystem::path file = GhostFile(m_engine.application().persistentDataPath(), m_level);
+    // Packing and the flushed write take milliseconds; a worker keeps them off the frame.
+    m_writers.emplace_back([best, file] {
+        if (auto failed = ReplaceFileAtomically(file, EncodeRunFile(*best))) {
+            engine::Log::Error("Ghost not saved: " + file.string() + ": " + *failed);
+        }
+    });
+}
+
+void GhostSystem::ShowGap(const engine::Vector3& gate, std::int64_t clock) {
+    const GhostRider* against = m_ghost ? &*m_ghost : m_rival ? &*m_rival : nullptr;
+    const std::optional<std::int64_t> gap = against ? GapAtGate(against->run(), m_gatesPassed, clock) : std::nullopt;
+    ++m_gatesPassed;
+    if (!gap) {
+        return;
+    }
+    engine::GameObject& label = m_engine.CreateGameObject("GhostGap");
+    label.transform().SetPosition(gate + engine::Vector3(0.0f, kGapLabelHeight, -0.5f));
+    auto* text = label.AddComponent<engine::TextMesh>();
+    text->text = GapText(*gap);
+    text->color = GapIsAhead(*gap) ? kAheadColour : kBehindColour;
+    text->characterSize = 0.9f;
+    text->anchor = engine::TextAnchor::MiddleCenter;
+    text->alignment = engine::TextAlignment::Center;
+}
+
+void GhostSystem::FixedStep(float fixedDeltaTime) {
+    engine::GameObject* canvas = m_engine.FindWithTag("Canvas");
+    auto* manager = canvas ? canvas->GetComponent<GameManage>() : nullptr;
+    engine::GameObject* player = manager ? m_engine.FindWithTag("Player") : nullptr;
+    if (!player || !player->GetComponent<Motorcycle_Controller>()) {
+        m_recorder.reset();
+        m_ghost.reset();
+        m_rival.reset();
+        return;
+    }
+    const std::int64_t clock = GameManage::timePlaying.count();
+    if (m_levelAlive.expired() || !m_recorder || !m_recorder->alive() || clock < m_lastClock) {
+        m_levelAlive = canvas->lifetime();
+        BeginRun(*player, manager->CurrentLevel);
+    }
+    m_lastClock = clock;
+    if (m_ghost) {
+        m_ghost->PoseAt(clock);
+    }
+    if (m_rival) {
+        m_rival->PoseAt(clock);
+    }
+    if (m_finished || !Motorcycle_Controller::GameStart) {
+        return;
+    }
+    if (GameManage::Flips > m_lastFlips) {
+        m_recorder->AddEvent(RunEvent::Kind::Flip, clock);
+    }
+    m_lastFlips = GameManage::Flips;
+    if (Checkpoint::lastPoint != m_lastCheckpoint && Checkpoint::lastPoint) {
+        m_recorder->AddEvent(RunEvent::Kind::Checkpoint, clock);
+        ShowGap(Checkpoint::lastPoint->position(), clock);
+    }
+    m_lastCheckpoint = Checkpoint::lastPoint;
+    if (BodyTrigger::finish) {
+        EndRun(clock);
+        return;
+    }
+    m_recorder->Step(fixedDeltaTime);
+}
+
+}
