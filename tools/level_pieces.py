@@ -4,6 +4,40 @@ from level_json import IN_PLANE, TRACK_DEPTH, box_collider, burst, mesh, obj, pr
 from level_textures import tex
 
 GOLD = [1.0, 0.78, 0.2, 1]
+# Pools and pits are dressed across the verges too: from the front verge to the back one, metres of z.
+DRESS_NEAR, DRESS_FAR = -9.5, 16.5
+FOAM = [0.86, 0.93, 0.96, 1]
+PIT_ROCK = [0.52, 0.47, 0.42, 1]
+
+
+def water_surface(x0, x1, top, bottom):
+    """The dressing of a pool, in the pool's own frame (its centre at mid-depth, z 3.5 off the track): a
+    bright rippled surface a little above the dark body and a foam line where it meets each wall. Visual
+    only: the pool's own trigger decides what touches the water."""
+    width, half = x1 - x0, (top - bottom) / 2
+    return [
+        obj("Surface", pos=(0, half + 0.01, 0), components=[
+            mesh("Box", [0.26, 0.52, 0.7, 1], size=[width, 0.04, DRESS_FAR - DRESS_NEAR], smoothness=0.98,
+                 castShadows=False, texture=tex("ripples"), textureScale=[width / 6, 4])]),
+        *[obj(f"Foam{side}", pos=(x, half + 0.03, 0), components=[
+            mesh("Box", FOAM, size=[0.35, 0.06, DRESS_FAR - DRESS_NEAR], smoothness=0.4, castShadows=False)])
+          for side, x in (("Near", -width / 2 + 0.17), ("Far", width / 2 - 0.17))],
+    ]
+
+
+def pit_walls(name, x0, x1, floor, near_lip, far_lip, color=PIT_ROCK):
+    """Rock faces on both walls of a pit, from its floor up to each lip, across the verges, so the pit reads
+    as a hole cut in the ground rather than green blocks. Visual only, no colliders."""
+    walls = []
+    for side, x, lip in (("Near", x0, near_lip), ("Far", x1, far_lip)):
+        height = lip - floor
+        if height <= 0.05:
+            continue
+        walls.append(obj(f"Wall{side}", pos=(x, floor + height / 2 - 0.02, (DRESS_NEAR + DRESS_FAR) / 2),
+                         components=[mesh("Box", color, size=[0.5, height, DRESS_FAR - DRESS_NEAR], smoothness=0.15,
+                                          texture=tex("rock"), textureScale=[(DRESS_FAR - DRESS_NEAR) / 5,
+                                                                             max(1, height / 3)])]))
+    return obj(name, children=walls)
 
 def checkpoint_gate():
     """A gate across the track: its banner turns green, lamps light and a chime plays when passed."""

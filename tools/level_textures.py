@@ -123,8 +123,23 @@ def texture_rock(seed):
     return rows
 
 
+def texture_ripples(seed):
+    """A water surface seen from the side: long bright streaks of reflected sky broken by small ripples."""
+    a, b = noise(8, seed), noise(32, seed + 1)
+    rows = []
+    for y in range(TEX):
+        row = []
+        for x in range(TEX):
+            wave = math.sin((y + 10 * a(x, y)) * 2 * math.pi * 10 / TEX)
+            streak = max(0.0, wave) ** 6
+            v = 0.72 + 0.28 * streak + 0.12 * (b(x, y) - 0.5)
+            row.append(grey(v))
+        rows.append(row)
+    return rows
+
+
 TEXTURES = {"grain": texture_grain, "grass": texture_grass, "planks": texture_planks, "rock": texture_rock,
-            "patches": texture_patches}
+            "patches": texture_patches, "ripples": texture_ripples}
 
 
 def tex(name):

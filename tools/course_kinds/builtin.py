@@ -4,6 +4,7 @@ backdrop layers of the themes (rolling waves, mesas, snow-capped peaks, scatter,
 from course_kinds import CourseError, kind, need
 from level_course import backdrop, bridge, finish, gate, scatter, spikes, surface, water, wave, wood_kicker
 from level_json import box_collider, mesh, obj, prefab, track
+from level_pieces import pit_walls, water_surface
 from level_textures import tex
 
 PLACE = ("x", "y", "dy", "z")
@@ -75,8 +76,11 @@ def _bridge(course, entry, where):
 
 @kind("water", keys=("name", "from", "to", "top", "bottom"))
 def _water(course, entry, where):
-    return [water(entry.get("name", "Water"), need(entry, "from", where), need(entry, "to", where),
-                  need(entry, "top", where), need(entry, "bottom", where))]
+    name, x0, x1 = entry.get("name", "Water"), need(entry, "from", where), need(entry, "to", where)
+    top, bottom = need(entry, "top", where), need(entry, "bottom", where)
+    pool = water(name, x0, x1, top, bottom)
+    pool.setdefault("children", []).extend(water_surface(x0, x1, top, bottom))
+    return [pool, pit_walls(name + "Walls", x0, x1, bottom, course.height(x0 - 0.05), course.height(x1 + 0.05))]
 
 
 @kind("spikes", keys=("name", "from", "to", "floor", "opening"))
@@ -84,8 +88,11 @@ def _spikes(course, entry, where):
     opening = need(entry, "opening", where)
     if not (isinstance(opening, list) and len(opening) == 3):
         raise CourseError(f"{where}: \"opening\" is [near lip x, far lip x, lower lip height]")
-    return [spikes(entry.get("name", "SpikePit"), need(entry, "from", where), need(entry, "to", where),
-                   need(entry, "floor", where), opening)]
+    name, x0, x1, floor = (entry.get("name", "SpikePit"), need(entry, "from", where), need(entry, "to", where),
+                           need(entry, "floor", where))
+    near, far = (opening[0] + x0) / 2, (x1 + opening[1]) / 2
+    return [spikes(name, x0, x1, floor, opening),
+            pit_walls(name + "Walls", near, far, floor, course.height(opening[0]), course.height(opening[1]))]
 
 
 @kind("prefab", keys=("prefab", "name", *PLACE, "rot", "scale", "fields", "patch"))

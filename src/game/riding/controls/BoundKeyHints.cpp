@@ -55,11 +55,10 @@ void BoundKeyHints::Describe(engine::TypeBuilder<BoundKeyHints>& type) {
 
 void BoundKeyHints::Show() {
     const KeyBindings& bindings = m_options.Read(engine().preferences()).bindings;
-    std::string shown = bindings.ToJson();
-    if (shown == m_shown) {
+    if (m_shown && *m_shown == bindings) {
         return;
     }
-    m_shown = std::move(shown);
+    m_shown = bindings;
     for (engine::GameObject* hint : hints) {
         if (hint) {
             LayOut(*hint, bindings);

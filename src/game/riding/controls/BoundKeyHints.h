@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/riding/controls/ControlOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ private:
     void Show();
     void LayOut(engine::GameObject& hint, const KeyBindings& bindings);
     ControlOptionsReader m_options{"BoundKeyHints"};
-    std::string m_shown;
+    /// The bindings the caps show now.
+    std::optional<KeyBindings> m_shown;
 };
 
 }
