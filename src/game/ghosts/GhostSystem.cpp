@@ -22,8 +22,8 @@ const engine::Color kGhostTint{0.55f, 0.8f, 1.0f, 0.45f};
 const engine::Color kRivalTint{1.0f, 0.6f, 0.3f, 0.45f};
 const engine::Color kAheadColour{0.2f, 0.95f, 0.3f, 1.0f};
 const engine::Color kBehindColour{1.0f, 0.25f, 0.2f, 1.0f};
-/// Metres above a gate's centre where its gap label floats.
-constexpr float kGapLabelHeight = 3.5f;
+/// Where a gap label floats in a gate's own frame, metres: just above its banner, on the camera's side.
+const engine::Vector3 kGapLabelOffset{1.3f, 4.05f, -2.95f};
 
 }
 
@@ -103,7 +103,7 @@ void GhostSystem::EndRun(std::int64_t clock) {
     });
 }
 
-void GhostSystem::ShowGap(const engine::Vector3& gate, std::int64_t clock) {
+void GhostSystem::ShowGap(const engine::Transform& gate, std::int64_t clock) {
     const GhostRider* against = m_ghost ? &*m_ghost : m_rival ? &*m_rival : nullptr;
     const std::optional<std::int64_t> gap = against ? GapAtGate(against->run(), m_gatesPassed, clock) : std::nullopt;
     ++m_gatesPassed;
@@ -111,11 +111,13 @@ void GhostSystem::ShowGap(const engine::Vector3& gate, std::int64_t clock) {
         return;
     }
     engine::GameObject& label = m_engine.CreateGameObject("GhostGap");
-    label.transform().SetPosition(gate + engine::Vector3(0.0f, kGapLabelHeight, -0.5f));
+    label.transform().SetPosition(gate.localToWorldMatrix() * engine::Vector4(kGapLabelOffset, 1.0f));
+    label.transform().SetRotation(gate.rotation());
     auto* text = label.AddComponent<engine::TextMesh>();
     text->text = GapText(*gap);
     text->color = GapIsAhead(*gap) ? kAheadColour : kBehindColour;
-    text->characterSize = 0.9f;
+    text->characterSize = 0.5f;
+    text->fontStyle = engine::FontStyle::Bold;
     text->anchor = engine::TextAnchor::MiddleCenter;
     text->alignment = engine::TextAlignment::Center;
 }
@@ -151,7 +153,7 @@ void GhostSystem::FixedStep(float fixedDeltaTime) {
     m_lastFlips = GameManage::Flips;
     if (Checkpoint::lastPoint != m_lastCheckpoint && Checkpoint::lastPoint) {
         m_recorder->AddEvent(RunEvent::Kind::Checkpoint, clock);
-        ShowGap(Checkpoint::lastPoint->position(), clock);
+        ShowGap(*Checkpoint::lastPoint, clock);
     }
     m_lastCheckpoint = Checkpoint::lastPoint;
     if (BodyTrigger::finish) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Engine;
+class Transform;
 }
 
 namespace game {
@@ -54,7 +55,7 @@ private:
     void BeginRun(engine::GameObject& playerRoot, int level);
     void EndRun(std::int64_t clock);
     /// A label above the gate just passed with the gap to the ghost there.
-    void ShowGap(const engine::Vector3& gate, std::int64_t clock);
+    void ShowGap(const engine::Transform& gate, std::int64_t clock);
     std::optional<RunRecord> StoredGhost(int level);
 };
 
