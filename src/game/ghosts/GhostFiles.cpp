@@ -39,10 +39,6 @@ std::optional<RunRecord> LoadRunFile(const std::filesystem::path& file, std::opt
     return std::move(read.run);
 }
 
-bool BeatsGhost(std::int64_t finishClock, const std::optional<RunRecord>& ghost) {
-    return !ghost || finishClock < ghost->finalClock;
-}
-
 std::string ExportGhost(const std::filesystem::path& dataDir, int level, const std::filesystem::path& file) {
     if (level < 1 || level > kRunLevelCount) {
         return "level " + std::to_string(level) + " does not exist";

@@ -20,9 +20,6 @@ std::filesystem::path RivalGhostFile(const std::filesystem::path& dataDir, int l
 std::optional<RunRecord> LoadRunFile(const std::filesystem::path& file, std::optional<int> expectedLevel,
                                      std::string& error);
 
-/// Whether a finish at `finishClock` (ticks) beats the stored ghost; any finish beats none.
-bool BeatsGhost(std::int64_t finishClock, const std::optional<RunRecord>& ghost);
-
 /// Writes the player's ghost of `level` to FILE. Returns an error message, empty on success.
 std::string ExportGhost(const std::filesystem::path& dataDir, int level, const std::filesystem::path& file);
 /// Installs FILE as the rival ghost of the level it names. Returns an error message, empty on success;

@@ -65,11 +65,14 @@ void GhostSystem::BeginRun(engine::GameObject& playerRoot, int level) {
     m_lastFlips = GameManage::Flips;
     m_lastCheckpoint = Checkpoint::lastPoint;
     m_recorder.emplace(playerRoot, level, RideVehicle(m_engine.preferences(), "GhostSystem"));
+    // Read once at the start, so that the finish compares without touching the disk.
+    std::optional<RunRecord> stored = StoredGhost(level);
+    m_storedBest = stored ? std::optional<std::int64_t>(stored->finalClock) : std::nullopt;
     if (m_engine.preferences().GetInt(kGhostsPreference, 1) == 0) {
         return;
     }
-    if (std::optional<RunRecord> ghost = StoredGhost(level)) {
-        m_ghost.emplace(m_engine, playerRoot, std::move(*ghost), kGhostTint, "Ghost");
+    if (stored) {
+        m_ghost.emplace(m_engine, playerRoot, std::move(*stored), kGhostTint, "Ghost");
     }
     const std::filesystem::path rivalFile = RivalGhostFile(m_engine.application().persistentDataPath(), level);
     if (std::filesystem::exists(rivalFile)) {
@@ -89,13 +92,16 @@ void GhostSystem::EndRun(std::int64_t clock) {
     const auto index = static_cast<std::size_t>(m_level - 1);
     // The finish judge stores a successful run's clock as the level's latest time.
     const bool completed = index < levels.size() && levels[index].completed && levels[index].Time.count() == clock;
-    if (!completed || !BeatsGhost(clock, StoredGhost(m_level))) {
+    if (!completed || (m_storedBest && clock >= *m_storedBest)) {
         return;
     }
+    m_storedBest = clock;
     auto best = std::make_shared<const RunRecord>(std::move(run));
     m_written[m_level] = best;
     const std::filesystem::path file = GhostFile(m_engine.application().persistentDataPath(), m_level);
-    // Packing and the flushed write take milliseconds; a worker keeps them off the frame.
+    // Packing and the flushed write take milliseconds; a worker keeps them off the frame. Earlier
+    // writers ended long ago, so joining them here costs nothing and keeps the list short.
+    WaitForWrites();
     m_writers.emplace_back([best, file] {
         if (auto failed = ReplaceFileAtomically(file, EncodeRunFile(*best))) {
             engine::Log::Error("Ghost not saved: " + file.string() + ": " + *failed);

@@ -48,6 +48,8 @@ private:
     /// Gates the player has passed in this run.
     std::size_t m_gatesPassed = 0;
     int m_level = 0;
+    /// The stored ghost's finish clock, ticks; empty when the level has none.
+    std::optional<std::int64_t> m_storedBest;
     /// Ghosts written in this session by level: the file may still be on its way to disk.
     std::map<int, std::shared_ptr<const RunRecord>> m_written;
     std::vector<std::thread> m_writers;
