@@ -166,7 +166,7 @@ void GhostSystem::FixedStep(float fixedDeltaTime) {
         EndRun(clock);
         return;
     }
-    m_recorder->Step(fixedDeltaTime);
+    m_recorder->Step(fixedDeltaTime, clock);
 }
 
 }

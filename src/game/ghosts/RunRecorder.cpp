@@ -38,7 +38,7 @@ std::vector<RunRecorder::Pose> RunRecorder::Capture() const {
 
 void RunRecorder::Emit(std::int64_t sample, const std::vector<Pose>& from, const std::vector<Pose>& to, float t) {
     RunFrame frame;
-    frame.clock = sample * 10'000'000 / kRunSampleRate;
+    frame.clock = m_startClock + sample * 10'000'000 / kRunSampleRate;
     frame.poses.reserve(to.size());
     for (std::size_t i = 0; i < to.size(); ++i) {
         const engine::Vector3 p = glm::mix(from[i].position, to[i].position, t);
@@ -48,12 +48,13 @@ void RunRecorder::Emit(std::int64_t sample, const std::vector<Pose>& from, const
     m_run.frames.push_back(std::move(frame));
 }
 
-void RunRecorder::Step(float stepSeconds) {
+void RunRecorder::Step(float stepSeconds, std::int64_t runClock) {
     if (!alive()) {
         return;
     }
     std::vector<Pose> now = Capture();
     if (m_previous.empty()) {
+        m_startClock = runClock;
         Emit(m_nextSample++, now, now, 1.0f);
         m_previous = std::move(now);
         return;

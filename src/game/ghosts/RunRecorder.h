@@ -22,8 +22,9 @@ class RunRecorder {
 public:
     RunRecorder(engine::GameObject& vehicleRoot, int level, int vehicle);
 
-    /// One physics step of `stepSeconds` of the run has moved the bodies.
-    void Step(float stepSeconds);
+    /// One physics step of `stepSeconds` of the run has moved the bodies. The run clock (ticks) at the
+    /// first step is where the samples' clocks start: a run resumed at a gate starts at its clock there.
+    void Step(float stepSeconds, std::int64_t runClock);
     void AddEvent(RunEvent::Kind kind, std::int64_t clock) { m_run.events.push_back({kind, clock}); }
     /// The record so far with the poses as they are now, its final clock set to the run clock (ticks).
     RunRecord Finish(std::int64_t runClock);
@@ -43,6 +44,7 @@ private:
     /// Seconds of riding at the last step.
     double m_time = 0.0;
     std::int64_t m_nextSample = 0;
+    std::int64_t m_startClock = 0;
 
     std::vector<Pose> Capture() const;
     void Emit(std::int64_t sample, const std::vector<Pose>& from, const std::vector<Pose>& to, float t);

@@ -70,8 +70,10 @@ TEST(GhostRide, AFirstFinishLeavesTheLevelsGhostWithTheWholeRun) {
     EXPECT_GT(ghost.finalClock, 10'000'000) << "a real ride takes more than a second";
     // 30 samples for each second of riding, evenly spaced, to the finish.
     EXPECT_NEAR(static_cast<double>(ghost.frames.back().clock), static_cast<double>(ghost.finalClock), 1e6);
+    EXPECT_LT(ghost.frames.front().clock, 1'000'000) << "from the start of the run";
     for (std::size_t i = 0; i < ghost.frames.size(); ++i) {
-        ASSERT_EQ(ghost.frames[i].clock, static_cast<std::int64_t>(i) * 10'000'000 / game::kRunSampleRate) << i;
+        ASSERT_EQ(ghost.frames[i].clock - ghost.frames.front().clock,
+                  static_cast<std::int64_t>(i) * 10'000'000 / game::kRunSampleRate) << i;
     }
     const std::vector<std::string> someParts = {"Chassis", "FrontWheel", "RearWheel", "Rider/Head", "Rider/Torso"};
     for (const std::string& part : someParts) {

@@ -55,7 +55,7 @@ protected:
     void Install(const std::filesystem::path& file, const std::string& bytes) {
         ASSERT_FALSE(game::ReplaceFileAtomically(file, bytes));
     }
-    void StartLevel1() {
+    void StartLevel1(int checkpoint = 0) {
         game::SaveData record;
         record.isTutorialComplete = true;
         ASSERT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Save(record));
@@ -63,7 +63,8 @@ protected:
         game::DataStore::saveData = record;
         prefs().SetInt(game::prefs::kCurrentLevel, 1);
         prefs().SetInt(game::prefs::kCurrentVehicle, 0);
-        prefs().SetInt(game::prefs::kCheckpoint, 0);
+        prefs().SetInt(game::prefs::kCheckpoint, checkpoint);
+        prefs().SetString(game::prefs::kCheckpointTime, "00:00:10");
         LoadScene(1);
         Step(2);
     }
@@ -135,6 +136,19 @@ TEST_F(GhostSceneTest, SwitchedOffOrDamagedGhostsLeaveTheLevelWithoutOne) {
         EXPECT_TRUE(std::filesystem::exists(game::GhostFile(dataDir.path(), 1))) << c.what << ": the file is kept";
         RestartGame();
     }
+}
+
+TEST_F(GhostSceneTest, ARunResumedAtAGateIsRecordedOnTheRunClockFromThere) {
+    StartLevel1(1);
+    Simulate(6.0);
+    ASSERT_TRUE(game::Motorcycle_Controller::GameStart);
+    const auto* ghosts = engine->GetSubsystem<game::GhostSystem>();
+    ASSERT_TRUE(ghosts && ghosts->recorder());
+    const auto& frames = ghosts->recorder()->run().frames;
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NEAR(static_cast<double>(frames.front().clock), 100'000'000.0, 1'000'000.0) << "the clock at the gate, 10 s";
+    EXPECT_NEAR(static_cast<double>(frames.back().clock), static_cast<double>(game::GameManage::timePlaying.count()),
+                1'000'000.0);
 }
 
 TEST(GhostGap, LabelsReadLikeAStopwatch) {
