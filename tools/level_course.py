@@ -121,8 +121,9 @@ def scene_for(course, level, pieces, music_clip=DEFAULT_MUSIC):
                                             "PlayerStartPos1": "Marks/Checkpoint1",
                                             "PlayerStartPos2": "Marks/Checkpoint2",
                                             "PlayerStartPos3": "Marks/Checkpoint3"}}]}
+    # A piece may give the camera more to do (the spaceship's flight camera); `camera_extra` lists it.
     camera = obj("Main Camera", tag="MainCamera", pos=(course.marks["Start"], 0.8, -11), components=[
-        {"type": "CameraFollow2D"}, {"type": "AudioListener"}], children=[
+        {"type": "CameraFollow2D"}, {"type": "AudioListener"}, *getattr(course, "camera_extra", [])], children=[
         obj("Lens", pos=(2.2, 1.6, 0), rot=(7, 0, 0), components=[
             {"type": "Camera", "fields": {"fieldOfView": 55, "clearFlags": "Skybox", "farClipPlane": 600}}])])
     sun = obj("Sun", rot=theme["sun_rotation"], components=[

@@ -567,6 +567,10 @@ def _spaceship_segment(course, entry, where):
     lift, band, flight = need(entry, "lift", where), need(entry, "band", where), need(entry, "flight", where)
     if not band[0] < lift[1] < band[1]:
         raise CourseError(f"{where}: the lift-off height {lift[1]} is outside the flight band {band}")
+    # The flight camera: idle (no target) while the bike rides, then handed the ship's target at the launch,
+    # when it pulls back to the ship's 28 m and, coming after the ride camera, places the view itself.
+    course.camera_extra = [{"type": "SmoothFollow", "fields": {"distance": 11, "height": 1.5, "heightDamping": 3,
+                                                              "rotationDamping": 0}}]
     out = [prefab(HAZARDS + "spaceship.json", name="Spaceship", pos=(x, course.height(x) + 0.45, 0), components=[
         {"type": "ShipControl", "fields": {"Pos": [x + lift[0], lift[1], 0], "Cam1": "Main Camera",
                                            "BikeControl": "RideControls",

@@ -275,6 +275,14 @@ void Motorcycle_Controller::ResolveCommands(float dt) {
     } else {
         const UnlockedKeys keys = ReadUnlockedKeys(input, options.bindings, RightBt, LeftBt, AccelerateBt, BrakeBt);
         c = ResolveKeyboardCommands(held, keys.horizontal, keys.vertical, keys.gamepadAccelerate);
+        // A braking zone holds the brake as a finger on the brake button would; letting go of the brake key
+        // or pad button releases it as lifting that finger does, so a keyboard player is never held for good.
+        // The brake key counts here even while the throttle key cancels it out of the vertical axis.
+        const bool brakeKey = options.bindings.KeyHeld(input, RideAction::Brake) || keys.gamepadBrake;
+        if (m_brakeKeyHeld && !brakeKey) {
+            isBrake = false;
+        }
+        m_brakeKeyHeld = brakeKey;
         if (keys.vertical < 0.0f || keys.gamepadBrake || isBrake) {
             c.brake = true;
             totalDownTime += dt;

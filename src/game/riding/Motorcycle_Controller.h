@@ -147,6 +147,8 @@ private:
     float m_wheelieScale = 0.0f;
     /// The brake has been held past `ClickDuration` at rest: the rear wheel turns backwards, unlocked.
     bool m_reversing = false;
+    /// The brake key or pad button was held at the last step.
+    bool m_brakeKeyHeld = false;
     /// Squared spin of the rear wheel at the last physics step, (rad/s)²; the engine sound follows it, and
     /// reading the body only on the step keeps the frame work from touching the simulation.
     float m_rearSpinSquared = 0.0f;

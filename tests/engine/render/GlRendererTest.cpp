@@ -126,6 +126,26 @@ TEST_F(GlRendererTest, DrawsALitBoxWithAShadowUnderASky) {
     EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8) << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
 }
 
+// A level's ground is a few long strips whose corners lie far off to both sides of the camera; every level
+// with a shadow map shows the box's shadow on it all the same, per-vertex lighting included.
+TEST_F(GlRendererTest, EveryLevelWithShadowsShowsThemOnAGroundReachingFarToTheSides) {
+    GameObject* ground = m_engine->Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->GetComponent<MeshRenderer>()->size = {400, 1, 40};
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        if (QualitySettings::Preset(level).shadowResolution == 0) {
+            continue;
+        }
+        SCOPED_TRACE(QualitySettings::Preset(level).name);
+        m_renderer->quality().SetQualityLevel(level);
+        const Image image = Frame();
+        const Rgb shaded = At(image, {1.6f, 0, 0});
+        const Rgb lit = At(image, {4.5f, 0, 0});
+        EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
+            << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
+    }
+}
+
 TEST_F(GlRendererTest, ColourFogAndShadowsFollowRunTimeChanges) {
     const Image before = Frame();
     m_box->SetColor(Color(0.1f, 0.1f, 0.9f, 1));

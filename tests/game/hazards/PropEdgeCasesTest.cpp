@@ -221,3 +221,29 @@ TEST_F(PropEdgeCasesTest, TheLauncherFlingsTheChassisUpOnceAndDisarms) {
 }
 
 }
+
+namespace {
+
+// A braking zone holds the brake as a finger on the brake button does; with no finger to lift, a keyboard
+// or gamepad player lets go of it by tapping the brake key, and can ride on.
+TEST_F(PropEdgeCasesTest, ABrakingZoneHoldsTheBrakeUntilTheBrakeKeyIsTappedAndLetGo) {
+    StartShowcase();
+    Motorcycle_Controller& rider = *Rider();
+    ASSERT_FALSE(rider.forMobile);
+    PlaceVehicle(128.0f, SurfaceBelow(128.0f) + 0.6f);
+    ASSERT_TRUE(SimulateUntil(3.0, [&] { return rider.isBrake; })) << "the zone sets the brake";
+    PlaceVehicle(140.0f, SurfaceBelow(140.0f) + 0.6f);
+    SetKey(engine::Key::UpArrow, true);
+    Simulate(1.0);
+    EXPECT_TRUE(rider.isBrake) << "the throttle alone does not lift the zone's brake";
+    SetKey(engine::Key::DownArrow, true);
+    Step(3);
+    SetKey(engine::Key::DownArrow, false);
+    Step(2);
+    EXPECT_FALSE(rider.isBrake);
+    const float from = Chassis().position().x;
+    Simulate(1.5);
+    EXPECT_GT(Chassis().position().x - from, 3.0f) << "the bike rides on";
+}
+
+}

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     std::string dataDir, out;
     int scene = -1;
     int vehicle = 0;
-    double seconds = 90.0;
+    // Past the longest level's time limit (240 s), so a run that wins is never cut short.
+    double seconds = 300.0;
     bool trace = false;
     levels::BotPlan plan;
     for (int i = 1; i + 1 < argc; ++i) {

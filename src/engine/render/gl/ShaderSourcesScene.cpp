@@ -83,7 +83,6 @@ uniform float u_shadowNormalOffset;
 out vec3 v_shadowCoord;
 #endif
 #if VERTEX_LIGHTING
-out float v_viewDistance;
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
@@ -129,7 +128,6 @@ void main() {
     v_shadowCoord = (u_lightViewProj * vec4(world.xyz + normal * u_shadowNormalOffset, 1.0)).xyz;
 #endif
 #if VERTEX_LIGHTING
-    v_viewDistance = length(u_cameraPos - world.xyz);
     vec3 v = normalize(u_cameraPos - world.xyz);
     float ndl = max(dot(normal, u_sunDirection), 0.0);
     vec3 h = normalize(u_sunDirection + v);
@@ -196,7 +194,6 @@ uniform float u_pointRange[POINT_LIGHTS];
 #endif
 #endif
 #if VERTEX_LIGHTING
-in float v_viewDistance;
 #if TEXTURED
 in vec3 v_light;
 in vec3 v_highlight;
@@ -238,13 +235,11 @@ void main() {
 #if TEXTURED
     albedo *= texture(u_texture, v_uv);
 #endif
-#if VERTEX_LIGHTING
-    // Distance varies slowly over a surface: interpolated, it spares a square root a pixel.
-    float viewDistance = v_viewDistance;
-#else
+    // From the interpolated position, never an interpolated distance: across a long triangle (a ground strip
+    // reaching far to both sides) the distance at its corners says nothing about the pixels between, and
+    // shadows would fade and fog thicken right in front of the camera.
     vec3 toCamera = u_cameraPos - v_worldPos;
     float viewDistance = length(toCamera);
-#endif
 #if UNLIT
     vec3 color = albedo.rgb + u_emission;
 #else
