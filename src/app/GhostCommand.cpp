@@ -35,4 +35,4 @@ int RunGhostCommand(const Options& options, std::ostream& out) {
     return 1;
 }
 
-}
+} // namespace app

@@ -10,4 +10,4 @@ namespace app {
 /// returns the exit status (0 done, 1 refused). A refusal changes nothing in the data folder.
 int RunGhostCommand(const Options& options, std::ostream& out);
 
-}
+} // namespace app

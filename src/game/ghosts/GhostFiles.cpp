@@ -14,7 +14,7 @@ std::string LevelFileName(int level, const char* suffix) {
     return name;
 }
 
-}
+} // namespace
 
 std::filesystem::path GhostFile(const std::filesystem::path& dataDir, int level) {
     return dataDir / "ghosts" / LevelFileName(level, ".run");
@@ -66,4 +66,4 @@ std::string ImportGhost(const std::filesystem::path& dataDir, const std::filesys
     return {};
 }
 
-}
+} // namespace game

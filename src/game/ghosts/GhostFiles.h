@@ -26,4 +26,4 @@ std::string ExportGhost(const std::filesystem::path& dataDir, int level, const s
 /// a refused file changes nothing.
 std::string ImportGhost(const std::filesystem::path& dataDir, const std::filesystem::path& file);
 
-}
+} // namespace game

@@ -14,7 +14,8 @@ std::string GapText(std::int64_t gapTicks) {
     return (GapIsAhead(gapTicks) ? "\u2212" : "+") + std::string(digits);
 }
 
-std::optional<std::int64_t> GapAtGate(const RunRecord& ghost, std::size_t gateIndex, std::int64_t playerClock) {
+std::optional<std::int64_t> GapAtGate(const RunRecord& ghost, std::size_t gateIndex,
+                                      std::int64_t playerClock) {
     std::size_t seen = 0;
     for (const RunEvent& event : ghost.events) {
         if (event.kind == RunEvent::Kind::Checkpoint && seen++ == gateIndex) {
@@ -24,4 +25,4 @@ std::optional<std::int64_t> GapAtGate(const RunRecord& ghost, std::size_t gateIn
     return std::nullopt;
 }
 
-}
+} // namespace game

@@ -34,10 +34,10 @@ void CopyShapes(engine::Engine& engine, const engine::GameObject& source, engine
     }
 }
 
-}
+} // namespace
 
-GhostRider::GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, RunRecord run, engine::Color tint,
-                       const char* name)
+GhostRider::GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, RunRecord run,
+                       engine::Color tint, const char* name)
     : m_run(std::move(run)) {
     m_root = &engine.CreateGameObject(name);
     m_rootAlive = m_root->lifetime();
@@ -68,8 +68,9 @@ void GhostRider::PoseAt(std::int64_t clock) {
         float rotation[4];
         PoseValues(frame.poses[i], position, rotation);
         m_parts[i]->transform().SetPosition({position[0], position[1], position[2]});
-        m_parts[i]->transform().SetRotation(engine::Quaternion(rotation[3], rotation[0], rotation[1], rotation[2]));
+        m_parts[i]->transform().SetRotation(
+            engine::Quaternion(rotation[3], rotation[0], rotation[1], rotation[2]));
     }
 }
 
-}
+} // namespace game

@@ -9,7 +9,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}
+} // namespace engine
 
 namespace game {
 
@@ -34,4 +34,4 @@ private:
     std::size_t m_frame = 0;
 };
 
-}
+} // namespace game

@@ -25,7 +25,7 @@ const engine::Color kBehindColour{1.0f, 0.25f, 0.2f, 1.0f};
 /// Where a gap label floats in a gate's own frame, metres: just above its banner, on the camera's side.
 const engine::Vector3 kGapLabelOffset{1.3f, 4.05f, -2.95f};
 
-}
+} // namespace
 
 GhostSystem::GhostSystem(engine::Engine& engine) : m_engine(engine) {}
 
@@ -74,7 +74,8 @@ void GhostSystem::BeginRun(engine::GameObject& playerRoot, int level) {
     if (stored) {
         m_ghost.emplace(m_engine, playerRoot, std::move(*stored), kGhostTint, "Ghost");
     }
-    const std::filesystem::path rivalFile = RivalGhostFile(m_engine.application().persistentDataPath(), level);
+    const std::filesystem::path rivalFile =
+        RivalGhostFile(m_engine.application().persistentDataPath(), level);
     if (std::filesystem::exists(rivalFile)) {
         std::string error;
         if (std::optional<RunRecord> rival = LoadRunFile(rivalFile, level, error)) {
@@ -91,7 +92,8 @@ void GhostSystem::EndRun(std::int64_t clock) {
     const auto& levels = DataStore::saveData.levels;
     const auto index = static_cast<std::size_t>(m_level - 1);
     // The finish judge stores a successful run's clock as the level's latest time.
-    const bool completed = index < levels.size() && levels[index].completed && levels[index].Time.count() == clock;
+    const bool completed =
+        index < levels.size() && levels[index].completed && levels[index].Time.count() == clock;
     if (!completed || (m_storedBest && clock >= *m_storedBest)) {
         return;
     }
@@ -111,7 +113,8 @@ void GhostSystem::EndRun(std::int64_t clock) {
 
 void GhostSystem::ShowGap(const engine::Transform& gate, std::int64_t clock) {
     const GhostRider* against = m_ghost ? &*m_ghost : m_rival ? &*m_rival : nullptr;
-    const std::optional<std::int64_t> gap = against ? GapAtGate(against->run(), m_gatesPassed, clock) : std::nullopt;
+    const std::optional<std::int64_t> gap =
+        against ? GapAtGate(against->run(), m_gatesPassed, clock) : std::nullopt;
     ++m_gatesPassed;
     if (!gap) {
         return;
@@ -169,4 +172,4 @@ void GhostSystem::FixedStep(float fixedDeltaTime) {
     m_recorder->Step(fixedDeltaTime, clock);
 }
 
-}
+} // namespace game

@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 class Transform;
-}
+} // namespace engine
 
 namespace game {
 
@@ -61,4 +61,4 @@ private:
     std::optional<RunRecord> StoredGhost(int level);
 };
 
-}
+} // namespace game

@@ -1,10 +1,9 @@
 #include "game/ghosts/RunFile.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <zlib.h>
 
 namespace game {
 
@@ -100,12 +99,18 @@ private:
 
 std::int64_t Channel(const PartPose& pose, int channel) {
     switch (channel) {
-        case 0: return pose.x;
-        case 1: return pose.y;
-        case 2: return pose.z;
-        case 3: return pose.qx;
-        case 4: return pose.qy;
-        default: return pose.halfAngle;
+    case 0:
+        return pose.x;
+    case 1:
+        return pose.y;
+    case 2:
+        return pose.z;
+    case 3:
+        return pose.qx;
+    case 4:
+        return pose.qy;
+    default:
+        return pose.halfAngle;
     }
 }
 
@@ -297,10 +302,12 @@ std::string EncodeRunFile(const RunRecord& run) {
     const std::string body = EncodeBody(run);
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(body.data()),
-              static_cast<uLong>(body.size()), Z_BEST_COMPRESSION);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
+              Z_BEST_COMPRESSION);
     packed.resize(packedSize);
-    const uLong checksum = crc32(0L, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uInt>(packed.size()));
+    const uLong checksum =
+        crc32(0L, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uInt>(packed.size()));
 
     std::string out(kMagic, sizeof kMagic);
     PutLe(out, kRunFileVersion, 2);
@@ -353,7 +360,8 @@ RunFileRead DecodeRunFile(std::string_view bytes, std::optional<int> expectedLev
         return refuse("it is damaged (extra bytes after the run)");
     }
     const std::string_view packed = bytes.substr(kHeaderSize);
-    if (crc32(0L, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uInt>(packed.size())) != checksum) {
+    if (crc32(0L, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uInt>(packed.size())) !=
+        checksum) {
         return refuse("it is damaged (checksum mismatch)");
     }
     if (bodySize > kMaxBodySize) {
@@ -361,7 +369,8 @@ RunFileRead DecodeRunFile(std::string_view bytes, std::optional<int> expectedLev
     }
     std::string body(bodySize, '\0');
     uLongf unpackedSize = bodySize;
-    if (uncompress(reinterpret_cast<Bytef*>(body.data()), &unpackedSize, reinterpret_cast<const Bytef*>(packed.data()),
+    if (uncompress(reinterpret_cast<Bytef*>(body.data()), &unpackedSize,
+                   reinterpret_cast<const Bytef*>(packed.data()),
                    static_cast<uLong>(packed.size())) != Z_OK ||
         unpackedSize != bodySize) {
         return refuse("it is damaged (cannot unpack)");
@@ -373,4 +382,4 @@ RunFileRead DecodeRunFile(std::string_view bytes, std::optional<int> expectedLev
     return result;
 }
 
-}
+} // namespace game

@@ -81,4 +81,4 @@ struct RunFileRead {
 /// level that does not exist, or (when `expectedLevel` is given) for another level.
 RunFileRead DecodeRunFile(std::string_view bytes, std::optional<int> expectedLevel = std::nullopt);
 
-}
+} // namespace game

@@ -8,7 +8,8 @@
 
 namespace game {
 
-RunRecorder::RunRecorder(engine::GameObject& vehicleRoot, int level, int vehicle) : m_rootAlive(vehicleRoot.lifetime()) {
+RunRecorder::RunRecorder(engine::GameObject& vehicleRoot, int level, int vehicle)
+    : m_rootAlive(vehicleRoot.lifetime()) {
     m_run.level = level;
     m_run.vehicle = vehicle;
     const std::string rootPath = vehicleRoot.Path() + "/";
@@ -16,7 +17,8 @@ RunRecorder::RunRecorder(engine::GameObject& vehicleRoot, int level, int vehicle
         if (object.GetComponent<engine::Rigidbody>()) {
             m_bodies.push_back(&object);
             const std::string path = object.Path();
-            m_run.parts.push_back(path.rfind(rootPath, 0) == 0 ? path.substr(rootPath.size()) : object.name());
+            m_run.parts.push_back(path.rfind(rootPath, 0) == 0 ? path.substr(rootPath.size())
+                                                               : object.name());
         }
         for (const auto& child : object.children()) {
             collect(*child);
@@ -36,7 +38,8 @@ std::vector<RunRecorder::Pose> RunRecorder::Capture() const {
     return poses;
 }
 
-void RunRecorder::Emit(std::int64_t sample, const std::vector<Pose>& from, const std::vector<Pose>& to, float t) {
+void RunRecorder::Emit(std::int64_t sample, const std::vector<Pose>& from, const std::vector<Pose>& to,
+                       float t) {
     RunFrame frame;
     frame.clock = m_startClock + sample * 10'000'000 / kRunSampleRate;
     frame.poses.reserve(to.size());
@@ -74,4 +77,4 @@ RunRecord RunRecorder::Finish(std::int64_t runClock) {
     return m_run;
 }
 
-}
+} // namespace game

@@ -50,4 +50,4 @@ private:
     void Emit(std::int64_t sample, const std::vector<Pose>& from, const std::vector<Pose>& to, float t);
 };
 
-}
+} // namespace game

@@ -8,9 +8,8 @@
 #include "game/ghosts/RunRecorder.h"
 #include "game/state/AtomicFile.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,9 +18,13 @@ namespace fs = std::filesystem;
 using testing_support::ProcessRun;
 using testing_support::ShellQuote;
 
-ProcessRun Stuntline(const std::string& args) { return testing_support::RunProgram(STUNTLINE_BINARY, args); }
+ProcessRun Stuntline(const std::string& args) {
+    return testing_support::RunProgram(STUNTLINE_BINARY, args);
+}
 
-fs::path Level1Recording() { return testing_support::TestDataDir() / "recordings" / "level01.rec"; }
+fs::path Level1Recording() {
+    return testing_support::TestDataDir() / "recordings" / "level01.rec";
+}
 
 /// A fresh data folder with the tutorial done, written by the game's own save tool.
 class DataFolder {
@@ -44,7 +47,8 @@ public:
         return ghost;
     }
     void StoreGhost(const game::RunRecord& run) const {
-        ASSERT_FALSE(game::ReplaceFileAtomically(game::GhostFile(path(), run.level), game::EncodeRunFile(run)));
+        ASSERT_FALSE(
+            game::ReplaceFileAtomically(game::GhostFile(path(), run.level), game::EncodeRunFile(run)));
     }
 
 private:
@@ -73,9 +77,11 @@ TEST(GhostRide, AFirstFinishLeavesTheLevelsGhostWithTheWholeRun) {
     EXPECT_LT(ghost.frames.front().clock, 1'000'000) << "from the start of the run";
     for (std::size_t i = 0; i < ghost.frames.size(); ++i) {
         ASSERT_EQ(ghost.frames[i].clock - ghost.frames.front().clock,
-                  static_cast<std::int64_t>(i) * 10'000'000 / game::kRunSampleRate) << i;
+                  static_cast<std::int64_t>(i) * 10'000'000 / game::kRunSampleRate)
+            << i;
     }
-    const std::vector<std::string> someParts = {"Chassis", "FrontWheel", "RearWheel", "Rider/Head", "Rider/Torso"};
+    const std::vector<std::string> someParts = {"Chassis", "FrontWheel", "RearWheel", "Rider/Head",
+                                                "Rider/Torso"};
     for (const std::string& part : someParts) {
         EXPECT_NE(std::find(ghost.parts.begin(), ghost.parts.end(), part), ghost.parts.end()) << part;
     }
@@ -83,8 +89,9 @@ TEST(GhostRide, AFirstFinishLeavesTheLevelsGhostWithTheWholeRun) {
     ASSERT_EQ(ghost.parts[chassis], "Chassis");
     EXPECT_GT(ghost.frames.back().poses[chassis].x - ghost.frames.front().poses[chassis].x, 50 * 1024)
         << "the ghost rides from the start to the finish";
-    const auto gates = std::count_if(ghost.events.begin(), ghost.events.end(),
-                                     [](const auto& e) { return e.kind == game::RunEvent::Kind::Checkpoint; });
+    const auto gates = std::count_if(ghost.events.begin(), ghost.events.end(), [](const auto& e) {
+        return e.kind == game::RunEvent::Kind::Checkpoint;
+    });
     EXPECT_GE(gates, 1);
     const std::size_t bytesPerMinute = game::EncodeRunFile(ghost).size() * 600'000'000 / ghost.finalClock;
     EXPECT_LE(bytesPerMinute, 50u * 1024u);
@@ -130,7 +137,8 @@ TEST(GhostRide, AGhostIsExportedAndImportedAsARivalAndBadFilesChangeNothing) {
     EXPECT_EQ(exported.status, 0) << exported.out;
 
     const DataFolder friends;
-    const ProcessRun imported = Stuntline("--data-dir " + ShellQuote(friends.path()) + " --import-ghost " + ShellQuote(shared));
+    const ProcessRun imported =
+        Stuntline("--data-dir " + ShellQuote(friends.path()) + " --import-ghost " + ShellQuote(shared));
     EXPECT_EQ(imported.status, 0) << imported.out;
     std::string error;
     const auto rival = game::LoadRunFile(game::RivalGhostFile(friends.path(), 1), 1, error);
@@ -164,4 +172,4 @@ TEST(GhostRide, AGhostIsExportedAndImportedAsARivalAndBadFilesChangeNothing) {
     EXPECT_FALSE(fs::exists(untouched.path() / "out.run"));
 }
 
-}
+} // namespace

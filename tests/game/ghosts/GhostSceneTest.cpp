@@ -23,9 +23,8 @@
 #include "game/state/PrefKeys.h"
 #include "game/state/SaveStore.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -68,7 +67,8 @@ protected:
         LoadScene(1);
         Step(2);
     }
-    static void EachObject(engine::GameObject& object, const std::function<void(engine::GameObject&)>& visit) {
+    static void EachObject(engine::GameObject& object,
+                           const std::function<void(engine::GameObject&)>& visit) {
         visit(object);
         for (const auto& child : object.children()) {
             EachObject(*child, visit);
@@ -96,7 +96,8 @@ TEST_F(GhostSceneTest, TheGhostAndTheRivalRideAlongPosedFromTheirFilesWithoutBod
         engine::GameObject* root = engine->Find(rider.name);
         ASSERT_NE(root, nullptr) << rider.name;
         // The last sample at or before the run clock; the rival's file ends early and holds its last pose.
-        const std::size_t sample = std::min<std::size_t>(clock / game::kRunSampleTicks, rider.run.frames.size() - 1);
+        const std::size_t sample =
+            std::min<std::size_t>(clock / game::kRunSampleTicks, rider.run.frames.size() - 1);
         float position[3], rotation[4];
         game::PoseValues(rider.run.frames[sample].poses[0], position, rotation);
         const engine::Vector3 chassis = Object(std::string(rider.name) + "/Chassis").transform().position();
@@ -124,7 +125,13 @@ TEST_F(GhostSceneTest, SwitchedOffOrDamagedGhostsLeaveTheLevelWithoutOne) {
     } cases[] = {
         {"switched off", 0, game::EncodeRunFile(GlidingGhost()), false},
         {"damaged file", 1, damaged, true},
-        {"file of another level", 1, [] { auto run = GlidingGhost(); run.level = 2; return game::EncodeRunFile(run); }(), true},
+        {"file of another level", 1,
+         [] {
+             auto run = GlidingGhost();
+             run.level = 2;
+             return game::EncodeRunFile(run);
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         Install(game::GhostFile(dataDir.path(), 1), c.bytes);
@@ -133,7 +140,8 @@ TEST_F(GhostSceneTest, SwitchedOffOrDamagedGhostsLeaveTheLevelWithoutOne) {
         Simulate(1.0);
         EXPECT_EQ(engine->Find("Ghost"), nullptr) << c.what;
         EXPECT_EQ(log.Contains("Ghost ignored", engine::LogLevel::Warning), c.warned) << c.what;
-        EXPECT_TRUE(std::filesystem::exists(game::GhostFile(dataDir.path(), 1))) << c.what << ": the file is kept";
+        EXPECT_TRUE(std::filesystem::exists(game::GhostFile(dataDir.path(), 1)))
+            << c.what << ": the file is kept";
         RestartGame();
     }
 }
@@ -146,9 +154,10 @@ TEST_F(GhostSceneTest, ARunResumedAtAGateIsRecordedOnTheRunClockFromThere) {
     ASSERT_TRUE(ghosts && ghosts->recorder());
     const auto& frames = ghosts->recorder()->run().frames;
     ASSERT_FALSE(frames.empty());
-    EXPECT_NEAR(static_cast<double>(frames.front().clock), 100'000'000.0, 1'000'000.0) << "the clock at the gate, 10 s";
-    EXPECT_NEAR(static_cast<double>(frames.back().clock), static_cast<double>(game::GameManage::timePlaying.count()),
-                1'000'000.0);
+    EXPECT_NEAR(static_cast<double>(frames.front().clock), 100'000'000.0, 1'000'000.0)
+        << "the clock at the gate, 10 s";
+    EXPECT_NEAR(static_cast<double>(frames.back().clock),
+                static_cast<double>(game::GameManage::timePlaying.count()), 1'000'000.0);
 }
 
 TEST(GhostGap, LabelsReadLikeAStopwatch) {
@@ -185,7 +194,8 @@ TEST_F(GhostSceneTest, EachGatePassedShowsTheGapToTheGhostInItsColour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Install(game::GhostFile(dataDir.path(), 1), game::EncodeRunFile(GlidingGhost(std::vector<std::int64_t>(20, c.ghostGateClock))));
+        Install(game::GhostFile(dataDir.path(), 1),
+                game::EncodeRunFile(GlidingGhost(std::vector<std::int64_t>(20, c.ghostGateClock))));
         auto& player = engine->AddSubsystem<app::RecordingPlayer>(*engine, *recording);
         StartLevel1();
         const double end = engine->time().unscaledTime() + 120.0;
@@ -200,17 +210,19 @@ TEST_F(GhostSceneTest, EachGatePassedShowsTheGapToTheGhostInItsColour) {
             }
             ++labels;
             EXPECT_EQ(text->text.rfind(c.sign, 0), 0u) << text->text;
-            EXPECT_EQ(text->color.g > text->color.r, std::string(c.sign) != "+") << text->text << " green ahead, red behind";
+            EXPECT_EQ(text->color.g > text->color.r, std::string(c.sign) != "+")
+                << text->text << " green ahead, red behind";
         }
         const auto* ghosts = engine->GetSubsystem<game::GhostSystem>();
         ASSERT_TRUE(ghosts && ghosts->recorder());
         const auto& events = ghosts->recorder()->run().events;
-        const auto gates = std::count_if(events.begin(), events.end(),
-                                         [](const auto& e) { return e.kind == game::RunEvent::Kind::Checkpoint; });
+        const auto gates = std::count_if(events.begin(), events.end(), [](const auto& e) {
+            return e.kind == game::RunEvent::Kind::Checkpoint;
+        });
         EXPECT_GE(gates, 1);
         EXPECT_EQ(labels, gates) << "one label for each gate passed";
         RestartGame();
     }
 }
 
-}
+} // namespace

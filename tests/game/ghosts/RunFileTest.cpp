@@ -2,10 +2,9 @@
 
 #include "game/ghosts/RunFile.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,8 +23,8 @@ RunRecord SampleRun(int level = 4) {
         frame.clock = std::int64_t{i} * 333'333;
         const float angle = 0.7f * static_cast<float>(i);
         frame.poses.push_back(game::QuantisePose(0.1f * i, 1.5f + 0.01f * i * i, 0.0f, 0, 0, 0, 1));
-        frame.poses.push_back(game::QuantisePose(0.1f * i + 0.8f, 1.0f, 0.0f, 0, 0, std::sin(angle / 2),
-                                                 std::cos(angle / 2)));
+        frame.poses.push_back(
+            game::QuantisePose(0.1f * i + 0.8f, 1.0f, 0.0f, 0, 0, std::sin(angle / 2), std::cos(angle / 2)));
         frame.poses.push_back(i % 2 ? game::PartPose{INT32_MIN, INT32_MAX, -1, -2047, 2047, -2048}
                                     : game::PartPose{INT32_MAX, INT32_MIN, 1, 2047, -2047, 2047});
         run.frames.push_back(frame);
@@ -88,16 +87,49 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"empty", [](std::string) { return std::string(); }, {}, "truncated"},
-    {"another file", [](std::string) { return std::string("{\"format\": 1, \"objects\": []}"); }, {}, "not a Stuntline"},
+    {"another file",
+     [](std::string) { return std::string("{\"format\": 1, \"objects\": []}"); },
+     {},
+     "not a Stuntline"},
     {"cut in the header", [](std::string b) { return b.substr(0, 15); }, {}, "truncated"},
     {"cut in the body", [](std::string b) { return b.substr(0, b.size() - 9); }, {}, "truncated"},
-    {"a byte flipped in the body", [](std::string b) { b[b.size() / 2] ^= 0x10; return b; }, {}, "damaged"},
+    {"a byte flipped in the body",
+     [](std::string b) {
+         b[b.size() / 2] ^= 0x10;
+         return b;
+     },
+     {},
+     "damaged"},
     {"bytes added at the end", [](std::string b) { return b + "xx"; }, {}, "damaged"},
-    {"a newer format", [](std::string b) { b[8] = 2; return b; }, {}, "newer version"},
+    {"a newer format",
+     [](std::string b) {
+         b[8] = 2;
+         return b;
+     },
+     {},
+     "newer version"},
     {"another level", [](std::string b) { return b; }, 5, "for level 4, not level 5"},
-    {"a level that does not exist", [](std::string b) { b[10] = 16; return b; }, {}, "level 16, which does not exist"},
-    {"level zero", [](std::string b) { b[10] = 0; return b; }, {}, "does not exist"},
-    {"a body size that lies", [](std::string b) { b[14] ^= 0x01; return b; }, {}, "damaged"},
+    {"a level that does not exist",
+     [](std::string b) {
+         b[10] = 16;
+         return b;
+     },
+     {},
+     "level 16, which does not exist"},
+    {"level zero",
+     [](std::string b) {
+         b[10] = 0;
+         return b;
+     },
+     {},
+     "does not exist"},
+    {"a body size that lies",
+     [](std::string b) {
+         b[14] ^= 0x01;
+         return b;
+     },
+     {},
+     "damaged"},
 };
 
 TEST(RunFile, BadFilesAreRefusedWithTheReason) {
@@ -116,4 +148,4 @@ TEST(RunFile, EveryTruncationIsRefusedNeverMisread) {
     }
 }
 
-}
+} // namespace
