@@ -38,7 +38,7 @@ void CopyShapes(engine::Engine& engine, const engine::GameObject& source, engine
 
 GhostRider::GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, RunRecord run,
                        engine::Color tint, const char* name)
-    : m_run(std::move(run)) {
+    : m_engine(engine), m_run(std::move(run)) {
     m_root = &engine.CreateGameObject(name);
     m_rootAlive = m_root->lifetime();
     for (const std::string& part : m_run.parts) {
@@ -50,6 +50,12 @@ GhostRider::GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, R
         m_parts.push_back(&ghostPart);
     }
     PoseAt(0);
+}
+
+GhostRider::~GhostRider() {
+    if (!m_rootAlive.expired()) {
+        m_engine.Destroy(*m_root);
+    }
 }
 
 void GhostRider::PoseAt(std::int64_t clock) {

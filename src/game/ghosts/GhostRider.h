@@ -19,6 +19,10 @@ class GhostRider {
 public:
     GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, RunRecord run, engine::Color tint,
                const char* name);
+    /// Takes its objects out of the scene when they are still there.
+    ~GhostRider();
+    GhostRider(const GhostRider&) = delete;
+    GhostRider& operator=(const GhostRider&) = delete;
 
     /// Shows the last sample at or before the clock (ticks).
     void PoseAt(std::int64_t clock);
@@ -27,6 +31,7 @@ public:
     engine::GameObject* root() const { return m_rootAlive.expired() ? nullptr : m_root; }
 
 private:
+    engine::Engine& m_engine;
     RunRecord m_run;
     engine::GameObject* m_root = nullptr;
     std::weak_ptr<void> m_rootAlive;

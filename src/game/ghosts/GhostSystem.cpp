@@ -134,17 +134,24 @@ void GhostSystem::ShowGap(const engine::Transform& gate, std::int64_t clock) {
 void GhostSystem::FixedStep(float fixedDeltaTime) {
     engine::GameObject* canvas = m_engine.FindWithTag("Canvas");
     auto* manager = canvas ? canvas->GetComponent<GameManage>() : nullptr;
-    engine::GameObject* player = manager ? m_engine.FindWithTag("Player") : nullptr;
-    if (!player || !player->GetComponent<Motorcycle_Controller>()) {
+    if (!manager) {
         m_recorder.reset();
         m_ghost.reset();
         m_rival.reset();
         return;
     }
+    engine::GameObject* player = m_engine.FindWithTag("Player");
+    if (!player || !player->GetComponent<Motorcycle_Controller>()) {
+        // Between a crashed vehicle and its respawn; the ghosts ride on.
+        return;
+    }
     const std::int64_t clock = GameManage::timePlaying.count();
-    if (m_levelAlive.expired() || !m_recorder || !m_recorder->alive() || clock < m_lastClock) {
+    if (m_levelAlive.expired() || !m_recorder || clock < m_lastClock) {
         m_levelAlive = canvas->lifetime();
         BeginRun(*player, manager->CurrentLevel);
+    } else if (!m_recorder->alive()) {
+        // A vehicle respawned in place: its run is recorded from here, on the same clock.
+        m_recorder.emplace(*player, m_level, RideVehicle(m_engine.preferences(), "GhostSystem"));
     }
     m_lastClock = clock;
     if (m_ghost) {
