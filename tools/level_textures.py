@@ -145,7 +145,7 @@ TEXTURES = {"grain": texture_grain, "grass": texture_grass, "planks": texture_pl
 # Each texture's noise seed, fixed by name, so that adding a texture never changes another's pixels; one not
 # listed takes a seed made from its name.
 SEEDS = {"grain": 40, "grass": 41, "planks": 42, "rock": 43, "patches": 44, "ripples": 45,
-         "windows": 45, "stars": 46, "ice": 47, "plate": 48}
+         "windows": 46, "stars": 47, "ice": 48, "plate": 49}
 
 
 def seed_of(name):
