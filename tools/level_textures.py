@@ -142,5 +142,15 @@ TEXTURES = {"grain": texture_grain, "grass": texture_grass, "planks": texture_pl
             "patches": texture_patches, "ripples": texture_ripples}
 
 
+# Each texture's noise seed, fixed by name, so that adding a texture never changes another's pixels; one not
+# listed takes a seed made from its name.
+SEEDS = {"grain": 40, "grass": 41, "planks": 42, "rock": 43, "patches": 44, "ripples": 45,
+         "windows": 46, "stars": 47, "ice": 48, "plate": 49}
+
+
+def seed_of(name):
+    return SEEDS.get(name, 1000 + zlib.crc32(name.encode()) % 100000)
+
+
 def tex(name):
     return f"prefabs/level/textures/{name}.png"

@@ -77,6 +77,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 o.recording = *v;
             }
+        } else if (arg == "--import-ghost") {
+            if (auto v = value()) {
+                o.importGhost = *v;
+            }
+        } else if (arg == "--export-ghost") {
+            auto level = value();
+            auto file = level ? value() : std::nullopt;
+            if (file) {
+                o.exportGhost = {{*level, *file}};
+            }
         } else if (arg == "--record") {
             if (auto v = value()) {
                 o.record = *v;
@@ -97,6 +107,7 @@ std::string UsageText() {
            "                 [--screenshot FILE.png] [--play-recording FILE] [--record FILE]\n"
            "                 [--max-fps N]\n"
            "       stuntline --list-components\n"
+           "       stuntline [--data-dir DIR] --export-ghost LEVEL FILE | --import-ghost FILE\n"
            "       stuntline savetool decode FILE | encode JSON_FILE FILE | check FILE\n";
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,6 +25,10 @@ struct Options {
     std::optional<int> maxFps;
     /// `savetool ...`: the arguments after the word.
     std::optional<std::vector<std::string>> saveTool;
+    /// `--export-ghost LEVEL FILE`: write the player's ghost of LEVEL to FILE, then exit.
+    std::optional<std::pair<std::string, std::filesystem::path>> exportGhost;
+    /// `--import-ghost FILE`: install FILE as the rival ghost of its level, then exit.
+    std::optional<std::filesystem::path> importGhost;
     bool help = false;
     /// Print the registered components and their fields as JSON, then exit.
     bool listComponents = false;

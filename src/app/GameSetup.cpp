@@ -12,6 +12,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/ghosts/GhostSystem.h"
 #include "game/menus/LevelTables.h"
 #include "game/menus/MenusComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -75,6 +76,8 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     game::LoadLevelRules(engine.config().assetsDir / "data" / "levels.json");
     game::LoadVehicleTuning(engine.config().assetsDir / "data" / "vehicles.json");
     engine.AddSubsystem<engine::PhysicsWorld>();
+    // After the world: run files sample the poses each step produced.
+    engine.AddSubsystem<game::GhostSystem>(engine);
     engine.AddSubsystem<engine::TweenSystem>(engine);
     engine.AddSubsystem<engine::AudioSystem>(engine);
     // The desktop's game services keep their records beside the preferences, in the same database file.

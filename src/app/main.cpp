@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/ComponentList.h"
+#include "app/GhostCommand.h"
 #include "app/MainLoop.h"
 #include "game/state/SaveTool.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     if (options.listComponents) {
         std::cout << app::ComponentListJson();
         return 0;
+    }
+    if (options.exportGhost || options.importGhost) {
+        return app::RunGhostCommand(options, std::cout);
     }
     if (options.saveTool) {
         return game::RunSaveTool(*options.saveTool, std::cout, std::cerr);

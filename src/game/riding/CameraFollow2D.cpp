@@ -20,7 +20,7 @@ constexpr float kGroundProbeHeight = 40.0f;
 constexpr float kCrashDropLimit = 6.0f;
 /// Above a deadly volume such as water the camera keeps higher, metres, so it looks over the pit's rims at
 /// the rider going under instead of along the surface between the pit's walls.
-constexpr float kWaterClearance = 1.5f;
+constexpr float kWaterClearance = 2.5f;
 /// Degrees the camera tilts further down while the touch buttons show: the coming track rises out of the
 /// bottom corners' buttons. Measured on level 1: more tilt lifts it into the jump button at the right edge.
 constexpr float kTouchTiltDegrees = 3.0f;
