@@ -38,6 +38,11 @@ float ButtonScale(ButtonSize size) {
 }
 
 const ControlOptions& ControlOptionsReader::Read(const engine::Preferences& prefs) {
+    if (m_read && m_readFrom == &prefs && m_readAt == prefs.revision()) {
+        return m_options;
+    }
+    m_readFrom = &prefs;
+    m_readAt = prefs.revision();
     Raw raw;
     raw.leftHanded = prefs.GetInt(prefs::kLeftHanded, 0);
     raw.buttonSize = prefs.GetInt(prefs::kButtonSize, 1);

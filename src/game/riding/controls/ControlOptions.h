@@ -2,6 +2,7 @@
 
 #include "game/riding/controls/KeyBindings.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -56,6 +57,9 @@ private:
 
     std::string m_source;
     bool m_read = false;
+    // The store and its revision last read: the same again needs no reading.
+    const engine::Preferences* m_readFrom = nullptr;
+    std::uint64_t m_readAt = 0;
     int m_changes = 0;
     Raw m_raw;
     ControlOptions m_options;
