@@ -37,6 +37,7 @@ std::string Preferences::Excerpt(std::string_view text) {
 
 void Preferences::Store(const std::string& key, Value value) {
     m_values[key] = value;
+    m_revision = ++s_revisions;
     if (m_writer) {
         m_writer->Set(key, std::move(value));
     }
@@ -84,6 +85,7 @@ bool Preferences::HasKey(const std::string& key) const { return m_values.count(k
 
 void Preferences::DeleteKey(const std::string& key) {
     m_values.erase(key);
+    m_revision = ++s_revisions;
     if (m_writer) {
         m_writer->Delete(key);
     }
@@ -91,6 +93,7 @@ void Preferences::DeleteKey(const std::string& key) {
 
 void Preferences::DeleteAll() {
     m_values.clear();
+    m_revision = ++s_revisions;
     if (m_writer) {
         m_writer->DeleteAll();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,6 +44,9 @@ public:
     bool WaitForWrites(std::chrono::milliseconds timeout);
 
     bool persistent() const { return m_writer != nullptr; }
+    /// Changes whenever a value is set or deleted, and differs between stores: a reader that saw the same
+    /// revision before may keep what it made of the values then.
+    std::uint64_t revision() const { return m_revision; }
 
     /// A stored text as a log line may show it: the first few hundred bytes and the whole length.
     static std::string Excerpt(std::string_view text);
@@ -57,6 +62,9 @@ private:
     // Keys whose stored type did not match a read, told once each.
     mutable std::set<std::string> m_wrongTypeTold;
     std::unique_ptr<PreferenceWriter> m_writer;
+    // Revisions come from one counter for every store, so that a store made where another was gets new ones.
+    static inline std::atomic<std::uint64_t> s_revisions{0};
+    std::uint64_t m_revision = ++s_revisions;
 };
 
 }

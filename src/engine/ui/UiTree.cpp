@@ -53,6 +53,23 @@ void UiTree::Build(const std::vector<Canvas*>& canvases, Vector2 screenPixels) {
     }
 }
 
+const UiTree::Roles& UiTree::RolesOf(Component& component) {
+    auto [it, added] = m_roles.try_emplace(&typeid(component));
+    if (added) {
+        Roles& roles = it->second;
+        roles.graphic = dynamic_cast<Graphic*>(&component) != nullptr;
+        roles.selectable = dynamic_cast<Selectable*>(&component) != nullptr;
+        roles.handler = dynamic_cast<PointerHandler*>(&component) != nullptr;
+        roles.dropdown = dynamic_cast<Dropdown*>(&component) != nullptr;
+        roles.scroll = dynamic_cast<ScrollRect*>(&component) != nullptr;
+        roles.pointerEvents = dynamic_cast<PointerEvents*>(&component) != nullptr;
+        roles.rect = dynamic_cast<RectTransform*>(&component) != nullptr;
+        roles.group = dynamic_cast<CanvasGroup*>(&component) != nullptr;
+        roles.slider = dynamic_cast<Slider*>(&component) != nullptr;
+    }
+    return it->second;
+}
+
 void UiTree::Visit(GameObject& object, int parent, int canvas, const Rect& parentRect, const Affine2& parentToCanvas,
                    const Affine2& parentDraw, float alpha, bool interactable, bool blocks, bool clipped, const Rect& clip) {
     if (!object.activeSelf() || object.destroyPending()) {
@@ -67,23 +84,24 @@ void UiTree::Visit(GameObject& object, int parent, int canvas, const Rect& paren
     node.firstPart = static_cast<int>(m_parts.size());
     for (const auto& component : object.components()) {
         Component* c = component.get();
+        const Roles& roles = RolesOf(*c);
         UiPart part{c};
-        part.graphic = dynamic_cast<Graphic*>(c);
+        part.graphic = roles.graphic ? dynamic_cast<Graphic*>(c) : nullptr;
         if (!part.graphic) {
-            part.selectable = dynamic_cast<Selectable*>(c);
-            part.handler = part.selectable ? part.selectable : dynamic_cast<PointerHandler*>(c);
+            part.selectable = roles.selectable ? dynamic_cast<Selectable*>(c) : nullptr;
+            part.handler = part.selectable ? part.selectable : roles.handler ? dynamic_cast<PointerHandler*>(c) : nullptr;
         }
         if (part.graphic || part.handler) {
             if (part.selectable && !node.dropdown) {
-                node.dropdown = dynamic_cast<Dropdown*>(part.selectable);
+                node.dropdown = roles.dropdown ? dynamic_cast<Dropdown*>(part.selectable) : nullptr;
             } else if (part.handler && !part.selectable) {
-                node.scroll = node.scroll ? node.scroll : dynamic_cast<ScrollRect*>(c);
-                node.holdsPresses = node.holdsPresses || dynamic_cast<PointerEvents*>(c) != nullptr;
+                node.scroll = node.scroll ? node.scroll : roles.scroll ? dynamic_cast<ScrollRect*>(c) : nullptr;
+                node.holdsPresses = node.holdsPresses || roles.pointerEvents;
             }
             m_parts.push_back(part);
-        } else if (auto* asRect = rt ? nullptr : dynamic_cast<RectTransform*>(c)) {
+        } else if (auto* asRect = rt || !roles.rect ? nullptr : dynamic_cast<RectTransform*>(c)) {
             rt = asRect;
-        } else if (auto* asGroup = group ? nullptr : dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* asGroup = group || !roles.group ? nullptr : dynamic_cast<CanvasGroup*>(c)) {
             group = asGroup;
         }
     }
@@ -124,7 +142,7 @@ void UiTree::Visit(GameObject& object, int parent, int canvas, const Rect& paren
             if (selectable->enabled() && selectable->currentScale() != 1.0f) {
                 drawLocal = drawLocal * Scaling(Vector2(selectable->currentScale()));
             }
-            if (auto* slider = dynamic_cast<Slider*>(selectable)) {
+            if (auto* slider = RolesOf(*selectable).slider ? dynamic_cast<Slider*>(selectable) : nullptr) {
                 slider->UpdateVisuals();
             }
         }

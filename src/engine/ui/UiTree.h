@@ -3,6 +3,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include <span>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -101,6 +102,19 @@ public:
     bool Contains(int node, Vector2 screen) const;
 
 private:
+    /// Which UI roles a component class plays, found once per class: the casts are most of a layout's cost.
+    struct Roles {
+        bool graphic = false;
+        bool selectable = false;
+        bool handler = false;
+        bool dropdown = false;
+        bool scroll = false;
+        bool pointerEvents = false;
+        bool rect = false;
+        bool group = false;
+        bool slider = false;
+    };
+    const Roles& RolesOf(Component& component);
     void Visit(GameObject& object, int parent, int canvas, const Rect& parentRect, const Affine2& parentToCanvas,
                const Affine2& parentDraw, float alpha, bool interactable, bool blocks, bool clipped, const Rect& clip);
 
@@ -108,6 +122,7 @@ private:
     std::vector<UiPart> m_parts;
     std::vector<UiCanvas> m_canvases;
     std::unordered_map<const GameObject*, int> m_index;
+    std::unordered_map<const std::type_info*, Roles> m_roles;
     Vector2 m_screen{0.0f};
 };
 

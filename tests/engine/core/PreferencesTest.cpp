@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <set>
+
 namespace {
 
 TEST(PreferencesTest, ValuesSurviveReopeningTheDatabase) {
@@ -48,6 +52,34 @@ TEST(PreferencesTest, ADamagedDatabaseFileFallsBackToMemoryWithALogLine) {
     engine::Preferences prefs(file);
     prefs.SetInt("Hearts", 2);
     EXPECT_EQ(prefs.GetInt("Hearts"), 2);
+}
+
+}
+
+namespace {
+
+// Readers keep what they made of the values while the revision holds, so every change must move it,
+// and a store made where another one was must not repeat one of its revisions.
+TEST(PreferencesTest, EveryChangeAndEveryNewStoreGetsANewRevision) {
+    std::optional<engine::Preferences> prefs;
+    prefs.emplace("");
+    std::set<std::uint64_t> seen{prefs->revision()};
+    const std::function<void(engine::Preferences&)> changes[] = {
+        [](engine::Preferences& p) { p.SetInt("LeftHanded", 1); },
+        [](engine::Preferences& p) { p.SetFloat("TiltSensitivity", 1.5f); },
+        [](engine::Preferences& p) { p.SetString("KeyBindings", "{}"); },
+        [](engine::Preferences& p) { p.DeleteKey("KeyBindings"); },
+        [](engine::Preferences& p) { p.DeleteAll(); },
+    };
+    for (const auto& change : changes) {
+        change(*prefs);
+        EXPECT_TRUE(seen.insert(prefs->revision()).second);
+    }
+    const std::uint64_t unchanged = prefs->revision();
+    EXPECT_EQ(prefs->GetInt("LeftHanded", 0), 0);
+    EXPECT_EQ(prefs->revision(), unchanged);
+    prefs.emplace("");
+    EXPECT_TRUE(seen.insert(prefs->revision()).second);
 }
 
 }

@@ -50,9 +50,13 @@ void BoundKeyLegend::Show() {
     if (!label) {
         return;
     }
-    std::string text = Legend(m_options.Read(engine().preferences()).bindings);
-    if (label->GetText() != text) {
-        label->SetText(std::move(text));
+    const KeyBindings& bindings = m_options.Read(engine().preferences()).bindings;
+    if (m_legendAt != m_options.changes()) {
+        m_legend = Legend(bindings);
+        m_legendAt = m_options.changes();
+    }
+    if (label->GetText() != m_legend) {
+        label->SetText(m_legend);
     }
 }
 
@@ -81,9 +85,14 @@ void BoundKeyText::Show() {
     if (!label) {
         return;
     }
-    std::string filled = Fill(text, m_options.Read(engine().preferences()).bindings);
-    if (label->GetText() != filled) {
-        label->SetText(std::move(filled));
+    const KeyBindings& bindings = m_options.Read(engine().preferences()).bindings;
+    if (m_filledAt != m_options.changes() || m_filledFrom != text) {
+        m_filled = Fill(text, bindings);
+        m_filledFrom = text;
+        m_filledAt = m_options.changes();
+    }
+    if (label->GetText() != m_filled) {
+        label->SetText(m_filled);
     }
 }
 

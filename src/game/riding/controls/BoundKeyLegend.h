@@ -28,6 +28,9 @@ protected:
 private:
     void Show();
     ControlOptionsReader m_options{"BoundKeyLegend"};
+    // The legend as last made, and the reader's change count it was made at (-1: not yet).
+    std::string m_legend;
+    int m_legendAt = -1;
 };
 
 /// A label whose text names keys: each "{action}" of `text` ("{leanForward}") becomes the keys bound to it,
@@ -48,6 +51,10 @@ protected:
 private:
     void Show();
     ControlOptionsReader m_options{"BoundKeyText"};
+    // The filled text as last made, from which text and at which change count of the reader (-1: not yet).
+    std::string m_filled;
+    std::string m_filledFrom;
+    int m_filledAt = -1;
 };
 
 /// The labels of the keys bound to `action`, joined by `separator`; empty when none is.

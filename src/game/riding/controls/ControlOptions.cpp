@@ -38,6 +38,11 @@ float ButtonScale(ButtonSize size) {
 }
 
 const ControlOptions& ControlOptionsReader::Read(const engine::Preferences& prefs) {
+    if (m_read && m_readFrom == &prefs && m_readAt == prefs.revision()) {
+        return m_options;
+    }
+    m_readFrom = &prefs;
+    m_readAt = prefs.revision();
     Raw raw;
     raw.leftHanded = prefs.GetInt(prefs::kLeftHanded, 0);
     raw.buttonSize = prefs.GetInt(prefs::kButtonSize, 1);
@@ -58,6 +63,7 @@ const ControlOptions& ControlOptionsReader::Read(const engine::Preferences& pref
         Validate(raw);
         m_raw = std::move(raw);
         m_read = true;
+        ++m_changes;
     }
     return m_options;
 }

@@ -2,6 +2,7 @@
 
 #include "game/riding/controls/KeyBindings.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -37,6 +38,9 @@ class ControlOptionsReader {
 public:
     explicit ControlOptionsReader(std::string source) : m_source(std::move(source)) {}
     const ControlOptions& Read(const engine::Preferences& prefs);
+    /// Counts the times the options read differently from the time before, so that what is made from them
+    /// (a legend's text) is made again only then.
+    int changes() const { return m_changes; }
 
 private:
     struct Raw {
@@ -53,6 +57,10 @@ private:
 
     std::string m_source;
     bool m_read = false;
+    // The store and its revision last read: the same again needs no reading.
+    const engine::Preferences* m_readFrom = nullptr;
+    std::uint64_t m_readAt = 0;
+    int m_changes = 0;
     Raw m_raw;
     ControlOptions m_options;
 };
