@@ -48,14 +48,7 @@ TEST_F(CrashCameraTest, AfterACrashTheCameraStaysAboveTheGroundUnderTheRider) {
 // The camera, which followed the bike down between the pit's walls, must come up to look over the water at
 // the crash, not stay along the surface (a frame of nothing but water and green walls).
 TEST_F(CrashCameraTest, AfterACrashInWaterTheCameraLooksOverTheSurface) {
-    game::SaveData record;
-    record.isTutorialComplete = true;
-    ASSERT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Save(record));
-    testing_support::ResetClassWideState();
-    game::DataStore::saveData = record;
-    prefs().SetInt(game::prefs::kCurrentLevel, 1);
-    prefs().SetInt(game::prefs::kCurrentVehicle, 0);
-    prefs().SetInt(game::prefs::kCheckpoint, 2);
+    ASSERT_TRUE(PrepareLevelStart(TutorialDoneRecord(), 1, 0, 2));
     prefs().SetString(game::prefs::kCheckpointTime, "00:00:10");
     LoadScene(1);
     Step(2);

@@ -3,6 +3,9 @@
 #include "ClassWideState.h"
 
 #include "app/GameSetup.h"
+#include "game/state/DataStore.h"
+#include "game/state/PrefKeys.h"
+#include "game/state/SaveStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/rewards/DailyRewardsCore.h"
 #include "game/services/OrvaneNotifications.h"
@@ -98,6 +101,24 @@ void SceneTest::Release(const std::string& objectName) {
 void SceneTest::Click(const std::string& objectName) {
     Press(objectName);
     Release(objectName);
+}
+
+game::SaveData SceneTest::TutorialDoneRecord(bool ownEveryVehicle) {
+    game::SaveData record;
+    record.isTutorialComplete = true;
+    record.isVespaUnLock = record.isGhostRiderUnlock = record.isBatmanUnlock = ownEveryVehicle;
+    return record;
+}
+
+bool SceneTest::PrepareLevelStart(const game::SaveData& record, int level, int vehicle, int checkpoint) {
+    const bool saved = game::SaveStore(dataDir.path() / "Models.bin").Save(record);
+    ResetClassWideState();
+    // A store kept from the previous scene holds its record in memory, as the game does.
+    game::DataStore::saveData = record;
+    prefs().SetInt(game::prefs::kCurrentLevel, level);
+    prefs().SetInt(game::prefs::kCurrentVehicle, vehicle);
+    prefs().SetInt(game::prefs::kCheckpoint, checkpoint);
+    return saved;
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/state/SaveData.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ protected:
         return *component;
     }
     engine::Preferences& prefs() { return engine->preferences(); }
+
+    /// A player past the tutorial, owning every vehicle when asked (an unowned one is ridden as the main bike).
+    static game::SaveData TutorialDoneRecord(bool ownEveryVehicle = false);
+    /// Saves `record` and holds it in memory, clears the run state a previous case left, and hands over
+    /// `level`, `vehicle` and `checkpoint` as the map does; load the level next. False when the save failed.
+    bool PrepareLevelStart(const game::SaveData& record, int level, int vehicle, int checkpoint = 0);
 
     TempDir dataDir;
     engine::LogCapture log;

@@ -55,14 +55,7 @@ protected:
         ASSERT_FALSE(game::ReplaceFileAtomically(file, bytes));
     }
     void StartLevel1(int checkpoint = 0) {
-        game::SaveData record;
-        record.isTutorialComplete = true;
-        ASSERT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Save(record));
-        testing_support::ResetClassWideState();
-        game::DataStore::saveData = record;
-        prefs().SetInt(game::prefs::kCurrentLevel, 1);
-        prefs().SetInt(game::prefs::kCurrentVehicle, 0);
-        prefs().SetInt(game::prefs::kCheckpoint, checkpoint);
+        ASSERT_TRUE(PrepareLevelStart(TutorialDoneRecord(), 1, 0, checkpoint));
         prefs().SetString(game::prefs::kCheckpointTime, "00:00:10");
         LoadScene(1);
         Step(2);

@@ -32,15 +32,7 @@ class CourseHazardsTest : public testing_support::SceneTest {
 protected:
     /// Level `level` from its start, ridden by the scripted rider on `vehicle` (owned, tutorial done).
     void StartRide(int level, int vehicle) {
-        game::SaveData record;
-        record.isTutorialComplete = true;
-        record.isVespaUnLock = record.isGhostRiderUnlock = record.isBatmanUnlock = true;
-        ASSERT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Save(record));
-        testing_support::ResetClassWideState();
-        game::DataStore::saveData = record;
-        prefs().SetInt(game::prefs::kCurrentLevel, level);
-        prefs().SetInt(game::prefs::kCurrentVehicle, vehicle);
-        prefs().SetInt(game::prefs::kCheckpoint, 0);
+        ASSERT_TRUE(PrepareLevelStart(TutorialDoneRecord(true), level, vehicle));
         m_bot = &engine->AddSubsystem<levels::RidingBot>(*engine, levels::PlanFor(level), level, nullptr);
         LoadScene(level);
         Step(2);

@@ -30,15 +30,7 @@ class RidingLineHazardsTest : public testing_support::SceneTest {
 protected:
     /// Level `level` from its start on `vehicle`, on a record with the tutorial done and every vehicle owned.
     void StartLevel(int level, int vehicle) {
-        game::SaveData record;
-        record.isTutorialComplete = true;
-        record.isVespaUnLock = record.isGhostRiderUnlock = record.isBatmanUnlock = true;
-        ASSERT_TRUE(game::SaveStore(dataDir.path() / "Models.bin").Save(record));
-        testing_support::ResetClassWideState();
-        game::DataStore::saveData = record;
-        prefs().SetInt(game::prefs::kCurrentLevel, level);
-        prefs().SetInt(game::prefs::kCurrentVehicle, vehicle);
-        prefs().SetInt(game::prefs::kCheckpoint, 0);
+        ASSERT_TRUE(PrepareLevelStart(TutorialDoneRecord(true), level, vehicle));
         LoadScene(level);
         Step(2);
     }
