@@ -28,7 +28,7 @@ void SceneTest::RestartGame() {
     m_fingers.clear();
     engine::EngineConfig config;
     config.dataDir = dataDir.path();
-    config.assetsDir = AssetsDir();
+    config.assetsDir = assetsDir;
     config.headless = true;
     config.seed = 1;
     engine = std::make_unique<engine::Engine>(config);

@@ -57,6 +57,8 @@ protected:
     bool PrepareLevelStart(const game::SaveData& record, int level, int vehicle, int checkpoint = 0);
 
     TempDir dataDir;
+    /// The game's assets; a test may point a restarted game at a copy with something missing.
+    std::filesystem::path assetsDir = AssetsDir();
     engine::LogCapture log;
     std::unique_ptr<engine::Engine> engine;
 

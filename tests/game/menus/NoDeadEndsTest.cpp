@@ -28,8 +28,47 @@ using game::Motorcycle_Controller;
 
 constexpr int kTutorial = 20;
 
+/// The game's assets with the scenes of levels 9-15 left out, as while they were not built yet: every guard
+/// against entering a scene that cannot be opened has something to guard against.
+class AssetsWithoutLateLevels {
+public:
+    static constexpr int kFirstMissing = 9;
+    AssetsWithoutLateLevels() {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(testing_support::AssetsDir())) {
+            if (entry.path().filename() != "scenes") {
+                fs::create_directory_symlink(entry.path(), m_dir.path() / entry.path().filename());
+            }
+        }
+        fs::create_directory(m_dir.path() / "scenes");
+        for (const auto& entry : fs::directory_iterator(testing_support::AssetsDir() / "scenes")) {
+            int level = 0;
+            if (std::sscanf(entry.path().filename().string().c_str(), "level%d.json", &level) == 1 &&
+                level >= kFirstMissing) {
+                continue;
+            }
+            fs::create_symlink(entry.path(), m_dir.path() / "scenes" / entry.path().filename());
+        }
+    }
+    const std::filesystem::path& path() const { return m_dir.path(); }
+
+private:
+    testing_support::TempDir m_dir;
+};
+
 class NoDeadEndsTest : public MenusWorld {
 protected:
+    NoDeadEndsTest() {
+        assetsDir = s_assets->path();
+        Restart();
+    }
+    static void SetUpTestSuite() { s_assets = new AssetsWithoutLateLevels(); }
+    static void TearDownTestSuite() {
+        delete s_assets;
+        s_assets = nullptr;
+    }
+    static inline AssetsWithoutLateLevels* s_assets = nullptr;
+
     static bool Transitioning() {
         return game::LevelManager::Instanse && game::LevelManager::Instanse->isLoading();
     }
@@ -37,7 +76,7 @@ protected:
     static bool Built(int level) {
         char file[32];
         std::snprintf(file, sizeof file, "scenes/level%02d.json", level);
-        return std::filesystem::exists(testing_support::AssetsDir() / file);
+        return std::filesystem::exists(s_assets->path() / file);
     }
     /// The first level whose scene is not built yet (levels are built in order); 16 once all 15 are.
     static int FirstUnbuilt() {
@@ -191,10 +230,7 @@ TEST_F(NoDeadEndsTest, TheRandomLevelAfterTheLastOneNeverEndsInAnEmptyScene) {
         EXPECT_EQ(ActiveBuildIndex(), Built(drawn) ? drawn : kMap) << "drawn " << drawn;
         EXPECT_NE(engine->FindWithTag("MainCamera"), nullptr);
     }
-    // Once every level is built the draws cannot reach an unbuilt one; while some are not, they should.
-    if (FirstUnbuilt() <= 9) {
-        EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
-    }
+    EXPECT_GT(unbuilt, 0) << "the draws must reach a level that is not built";
 }
 
 // --- A new player and the tutorial ---------------------------------------------------------------------
