@@ -23,17 +23,23 @@ SceneTest::SceneTest() {
     RestartGame();
 }
 
+std::unique_ptr<engine::Engine> MakeHeadlessGame(const std::filesystem::path& dataDir,
+                                                 const std::filesystem::path& assetsDir, std::uint64_t seed) {
+    engine::EngineConfig config;
+    config.dataDir = dataDir;
+    config.assetsDir = assetsDir;
+    config.headless = true;
+    config.seed = seed;
+    auto game = std::make_unique<engine::Engine>(config);
+    app::RegisterComponents(game->registry());
+    app::AddSubsystems(*game);
+    return game;
+}
+
 void SceneTest::RestartGame() {
     engine.reset();
     m_fingers.clear();
-    engine::EngineConfig config;
-    config.dataDir = dataDir.path();
-    config.assetsDir = assetsDir;
-    config.headless = true;
-    config.seed = 1;
-    engine = std::make_unique<engine::Engine>(config);
-    app::RegisterComponents(engine->registry());
-    app::AddSubsystems(*engine);
+    engine = MakeHeadlessGame(dataDir.path(), assetsDir, 1);
 }
 
 SceneTest::~SceneTest() {

@@ -8,11 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace testing_support {
+
+/// The game headless on `dataDir`: every component type registered and every subsystem added, as the game
+/// itself runs.
+std::unique_ptr<engine::Engine> MakeHeadlessGame(const std::filesystem::path& dataDir,
+                                                 const std::filesystem::path& assetsDir = AssetsDir(),
+                                                 std::uint64_t seed = 0);
 
 /// A headless game on a fresh data folder: every component type registered and every subsystem added, as
 /// the game itself runs. Load a scene, press controls by object name, step frames, and read what the

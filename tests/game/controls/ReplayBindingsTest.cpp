@@ -1,6 +1,7 @@
 // A recorded run replays the same on a player's folder whose keys are rebound and whose tilt steering is on
 // with a calibrated level: the replay holds the player's keys and the device at its level.
 
+#include "SceneTest.h"
 #include "TempDir.h"
 #include "app/GameSetup.h"
 #include "app/InputRecording.h"
@@ -23,13 +24,8 @@ constexpr int kTutorial = 20;
 std::string ReplayTutorial(const std::function<void(engine::Preferences&)>& options) {
     testing_support::ResetClassWideState();
     const testing_support::TempDir data;
-    engine::EngineConfig config;
-    config.dataDir = data.path();
-    config.assetsDir = testing_support::AssetsDir();
-    config.headless = true;
-    engine::Engine engine(config);
-    app::RegisterComponents(engine.registry());
-    app::AddSubsystems(engine);
+    const std::unique_ptr<engine::Engine> game = testing_support::MakeHeadlessGame(data.path());
+    engine::Engine& engine = *game;
     options(engine.preferences());
     std::string error;
     auto recording = app::InputRecording::Load(testing_support::TestDataDir() / "recordings" / "tutorial_pass.rec", error);

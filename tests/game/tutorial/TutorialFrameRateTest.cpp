@@ -1,6 +1,7 @@
 // The keyboard player who does what the prompts say passes at every frame rate, and a frozen prompt holds
 // the bike still until the player answers.
 
+#include "SceneTest.h"
 #include "TempDir.h"
 #include "app/GameSetup.h"
 #include "TutorialBot.h"
@@ -33,13 +34,8 @@ struct Ride {
 
 Ride RideAt(double framesPerSecond, const char* recordingName = nullptr) {
     const testing_support::TempDir data;
-    engine::EngineConfig config;
-    config.dataDir = data.path();
-    config.assetsDir = testing_support::AssetsDir();
-    config.headless = true;
-    engine::Engine engine(config);
-    app::RegisterComponents(engine.registry());
-    app::AddSubsystems(engine);
+    const std::unique_ptr<engine::Engine> game = testing_support::MakeHeadlessGame(data.path());
+    engine::Engine& engine = *game;
     if (recordingName) {
         std::string error;
         auto recording = app::InputRecording::Load(testing_support::TestDataDir() / "recordings" / recordingName, error);
