@@ -129,7 +129,9 @@ def star_pill(name, ax, ay, pos, label_name, width=330, value="0"):
         obj("Icon", rect((0, 0.5), (0, 0.5), (24, 0), (84, 96), pivot=(0, 0.5)),
             text("★", 66, color=GOLD)),
         obj(label_name, rect((0, 0), (1, 1), (54, 0), (-128, 0)),
-            text(value, 56, align="MiddleLeft", bold=True, shadow=True)),
+            # A six-digit total shrinks to fit on one line instead of breaking onto a second.
+            text(value, 56, align="MiddleLeft", bold=True, shadow=True, wrap=False, bestFit=True, minSize=28,
+                 maxSize=56)),
     ])
 
 

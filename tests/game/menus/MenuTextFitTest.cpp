@@ -9,7 +9,10 @@ class MenuTextFitTest : public MenusWorld, public ::testing::WithParamInterface<
 TEST_P(MenuTextFitTest, EveryLabelOfEveryPanelFitsItsRectangle) {
     const auto [width, scene] = GetParam();
     engine->application().SetScreenSize(width, 1080);
-    StartGame();
+    // A returning player's six-digit star total must fit its pill as well as a new player's zero.
+    game::SaveData record = TutorialDoneRecord();
+    record.TotalStars = 120000;
+    StartGame(record);
     Open(scene);
     Step(2);
     engine::GameObject* canvas = engine->FindWithTag("Canvas");
