@@ -181,6 +181,8 @@ void ReplayViewer::PointCameras(engine::Ref<engine::GameObject>& follow, engine:
     // A level drives one follow or the other (the spaceship's); each keeps its own target.
     if (auto* follow2D = camera->GetComponent<CameraFollow2D>()) {
         std::swap(follow2D->target, follow);
+        // The replayed vehicle rides where the run did, not where the rider fell.
+        follow2D->crashFraming = !m_rider || follow2D->target != m_rider->followed();
     }
     if (auto* smoothFollow = camera->GetComponent<SmoothFollow>()) {
         std::swap(smoothFollow->target, smooth);

@@ -6,6 +6,7 @@
 #include "SceneTest.h"
 #include "app/InputRecording.h"
 #include "app/RecordingPlayer.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,7 @@
 #include "game/run/GameManage.h"
 #include "game/run/LevelManager.h"
 #include "game/run/RunClock.h"
+#include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,8 @@ TEST_F(ReplayViewerTest, AWonRunPlaysBackOnItsRecordedPosesPausesRunsAtSpeedScru
     WinLevel1();
     const std::string clockBefore = ComponentOf<engine::ui::Text>("Canvas/HUD/ClockBox/Clock").text;
     const std::int64_t runClock = game::GameManage::timePlaying.count();
+    const int stars = game::GameManage::Stars, flips = game::GameManage::Flips;
+    const int totalStars = game::DataStore::saveData.TotalStars;
     Click(kWatchOnWin);
 
     ASSERT_TRUE(Viewer().watching());
@@ -236,6 +240,9 @@ TEST_F(ReplayViewerTest, AWonRunPlaysBackOnItsRecordedPosesPausesRunsAtSpeedScru
     EXPECT_NE(engine->FindWithTag("Player"), nullptr);
     EXPECT_EQ(engine->Find("ReplayRider"), nullptr);
     EXPECT_EQ(ComponentOf<engine::ui::Text>("Canvas/HUD/ClockBox/Clock").text, clockBefore);
+    EXPECT_EQ(game::GameManage::Stars, stars) << "no star won again";
+    EXPECT_EQ(game::GameManage::Flips, flips) << "no flip counted again";
+    EXPECT_EQ(game::DataStore::saveData.TotalStars, totalStars);
     EXPECT_NE(ComponentOf<game::CameraFollow2D>("Main Camera").target.get(), nullptr);
 
     Click("Canvas/Win/Card/NextBt");
@@ -262,6 +269,12 @@ TEST_F(ReplayViewerTest, ACrashedRunPlaysBackFromItsPanelAndBackLeavesThePanelWo
         SetKey(engine::Key::UpArrow, true);
         Simulate(2.0);
         SetKey(engine::Key::UpArrow, false);
+        // The rider falls from high above where the run went, as off a ledge: the camera that framed the
+        // fall must not hold the replay's camera up there.
+        for (engine::Rigidbody* body : engine->FindWithTag("Player")->GetComponentsInChildren<engine::Rigidbody>()) {
+            body->transform().SetPosition(body->transform().position() + engine::Vector3(0.0f, 20.0f, 0.0f));
+        }
+        Step(2);
         // What a deadly catcher does when the rider falls into it.
         ASSERT_FALSE(game::Motorcycle_Controller::crash);
         ComponentOf<game::BodyTrigger>(engine->FindWithTag("MainBody")->Path()).GameOverFn();
@@ -269,17 +282,28 @@ TEST_F(ReplayViewerTest, ACrashedRunPlaysBackFromItsPanelAndBackLeavesThePanelWo
         ASSERT_FALSE(Shown("Canvas/LevelDetailsPanel"));
         const std::int64_t crashClock = game::GameManage::timePlaying.count();
 
+        engine::GameObject& liveChassis = *engine->FindWithTag("Player")->FindChild("Chassis");
+        const int flips = game::GameManage::Flips;
         Click(std::string(c.panel) + "/Card/WatchReplayBt");
         ASSERT_TRUE(Viewer().watching());
+        const engine::Vector3 liveBefore = liveChassis.transform().position();
         EXPECT_FALSE(Shown(c.panel));
         const game::ReplayClock& clock = *Viewer().replayClock();
         EXPECT_LE(clock.end(), crashClock + 20'000'000) << "the fall is kept, not the time on the panel";
         Simulate(1.0);
         ExpectReplayedPoseIsRecorded(c.what);
+        const engine::Vector3 camera = Object("Main Camera").transform().position();
+        const engine::Vector3 chassis = Object("ReplayRider/Chassis").transform().position();
+        EXPECT_FLOAT_EQ(camera.x, chassis.x);
+        EXPECT_NEAR(camera.y, chassis.y + ComponentOf<game::CameraFollow2D>("Main Camera").height, 1e-3f)
+            << "the camera frames the replayed vehicle, not the ground where the rider fell";
         EXPECT_LE(ComponentOf<engine::ui::Text>("Canvas/HUD/ClockBox/Clock").text,
                   game::ClockForm(game::TimeSpan{crashClock}));
 
+        const engine::Vector3 liveAfter = liveChassis.transform().position();
         Click(std::string(kBar) + "ReplayBackBt");
+        EXPECT_NEAR(glm::distance(liveAfter, liveBefore), 0.0f, 1e-3f) << "the live vehicle stood still meanwhile";
+        EXPECT_EQ(game::GameManage::Flips, flips);
         EXPECT_TRUE(Shown(c.panel));
         EXPECT_FALSE(Shown("Canvas/Replay"));
         std::weak_ptr<void> level = Object("Canvas").lifetime();
