@@ -9,6 +9,7 @@
 #include "game/riding/SmoothFollow.h"
 #include "game/run/GameManage.h"
 #include "game/run/RunClock.h"
+#include "game/run/TouchControlsReveal.h"
 
 #include <algorithm>
 
@@ -73,6 +74,12 @@ void ReplayViewer::Watch() {
     // Inactive, the vehicle leaves the physics world and is silent: nothing of the run can happen again.
     m_player = player;
     player->SetActive(false);
+    // The riding buttons steer nothing now and would lie over the viewer's controls at their larger sizes.
+    auto* rideButtons = engine().FindObjectOfType<TouchControlsReveal>();
+    if (rideButtons && rideButtons->gameObject().activeSelf()) {
+        m_rideButtons = &rideButtons->gameObject();
+        m_rideButtons->SetActive(false);
+    }
     if (Viewer) {
         Viewer->SetActive(true);
     }
@@ -132,6 +139,10 @@ void ReplayViewer::Back() {
         m_player->SetActive(true);
     }
     m_player = nullptr;
+    if (m_rideButtons) {
+        m_rideButtons->SetActive(true);
+    }
+    m_rideButtons = nullptr;
     if (Clock) {
         Clock->SetText(m_clockText);
     }

@@ -68,6 +68,8 @@ private:
     /// What the replay put aside, to give back at BACK.
     std::vector<engine::Ref<engine::GameObject>> m_hiddenPanels;
     engine::Ref<engine::GameObject> m_player;
+    /// The riding buttons, put away while the replay's controls are up.
+    engine::Ref<engine::GameObject> m_rideButtons;
     /// The follow cameras' targets before the replay took them.
     engine::Ref<engine::GameObject> m_followTarget;
     engine::Ref<engine::GameObject> m_smoothTarget;

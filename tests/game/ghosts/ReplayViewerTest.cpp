@@ -180,6 +180,7 @@ TEST_F(ReplayViewerTest, AWonRunPlaysBackOnItsRecordedPosesPausesRunsAtSpeedScru
     EXPECT_TRUE(Shown("Canvas/Replay"));
     EXPECT_FALSE(Shown("Canvas/Win"));
     EXPECT_EQ(engine->FindWithTag("Player"), nullptr) << "the live vehicle is hidden";
+    EXPECT_FALSE(Shown("RideControls")) << "no touch button lies over the viewer's controls";
     EXPECT_EQ(ComponentOf<game::CameraFollow2D>("Main Camera").target.get(), &Object("ReplayRider/Chassis"));
     const game::ReplayClock& clock = *Viewer().replayClock();
     EXPECT_NEAR(static_cast<double>(clock.end()), static_cast<double>(runClock), 400'000.0)
@@ -238,6 +239,7 @@ TEST_F(ReplayViewerTest, AWonRunPlaysBackOnItsRecordedPosesPausesRunsAtSpeedScru
     EXPECT_FALSE(Shown("Canvas/LevelDetailsPanel")) << "put away before, it stays away";
     EXPECT_FALSE(Shown("Canvas/Replay"));
     EXPECT_NE(engine->FindWithTag("Player"), nullptr);
+    EXPECT_TRUE(Shown("RideControls"));
     EXPECT_EQ(engine->Find("ReplayRider"), nullptr);
     EXPECT_EQ(ComponentOf<engine::ui::Text>("Canvas/HUD/ClockBox/Clock").text, clockBefore);
     EXPECT_EQ(game::GameManage::Stars, stars) << "no star won again";
