@@ -18,8 +18,9 @@ namespace game {
 
 namespace {
 
-const engine::Color kGhostTint{0.55f, 0.8f, 1.0f, 0.45f};
-const engine::Color kRivalTint{1.0f, 0.6f, 0.3f, 0.45f};
+/// The alpha is the ghosts' opacity: enough to read the rider's pose, and the track still shows through.
+const engine::Color kGhostTint{0.55f, 0.8f, 1.0f, 0.4f};
+const engine::Color kRivalTint{1.0f, 0.6f, 0.3f, 0.4f};
 const engine::Color kAheadColour{0.2f, 0.95f, 0.3f, 1.0f};
 const engine::Color kBehindColour{1.0f, 0.25f, 0.2f, 1.0f};
 /// Where a gap label floats in a gate's own frame, metres: just above its banner, on the camera's side.
