@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ghosts/RunFile.h"
+#include "game/state/PrefKeys.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,7 +10,7 @@
 namespace game {
 
 /// The preference that shows (1) or hides (0) ghosts in levels.
-inline constexpr char kGhostsPreference[] = "Ghosts";
+inline constexpr const char* kGhostsPreference = prefs::kGhosts;
 
 /// The player's own best run of a level: `<data>/ghosts/levelNN.run`.
 std::filesystem::path GhostFile(const std::filesystem::path& dataDir, int level);
