@@ -431,14 +431,22 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
-    const Figures ghosted = Repeated({"--ghost", "--frames", frames}, repeat);
-    Print("level_frame_cpu_ms_ghost", ghosted, "cpu_ms", "ms");
-    if (chosen.count("cpu_ms") && ghosted.count("cpu_ms") && chosen.at("cpu_ms") > 0.0) {
-        const Figures cost = {{"percent", 100.0 * (ghosted.at("cpu_ms") / chosen.at("cpu_ms") - 1.0)}};
-        Print("ghost_frame_cost_percent", cost, "percent", "%", "%.1f");
-    } else {
-        std::printf("ghost_frame_cost_percent: n/a %%\n");
+    // In pairs, without and with the ghost in turn: the machine's load drifts by more than a ghost costs.
+    std::vector<double> ghostMs, ghostShare;
+    for (int r = 0; r < repeat; ++r) {
+        const Figures without = Spawn({"--frames", frames});
+        const Figures with = Spawn({"--ghost", "--frames", frames});
+        if (without.count("cpu_ms") && with.count("cpu_ms") && without.at("cpu_ms") > 0.0) {
+            ghostMs.push_back(with.at("cpu_ms"));
+            ghostShare.push_back(100.0 * (with.at("cpu_ms") / without.at("cpu_ms") - 1.0));
+        }
     }
+    Figures ghosted;
+    if (!ghostMs.empty()) {
+        ghosted = {{"cpu_ms", Median(ghostMs)}, {"percent", Median(ghostShare)}};
+    }
+    Print("level_frame_cpu_ms_ghost", ghosted, "cpu_ms", "ms");
+    Print("ghost_frame_cost_percent", ghosted, "percent", "%", "%.1f");
     if (defaultOnly) {
         return 0;
     }
