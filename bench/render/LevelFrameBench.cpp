@@ -5,6 +5,7 @@
 //   default_quality_level, level_frame_cpu_ms_default               what the game picks on this machine
 //   capped_cpu_percent                                              at the default level, at the frame cap
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
+//   startup_first_home_frame_s                                      process start to the first frame of home
 //   headless_instructions_per_step                                  user-space instructions per physics step,
 //                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
@@ -17,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Renderer.h"
+#include "game/run/SceneLoad.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SaveTool.h"
 
@@ -116,6 +118,8 @@ struct ChildRun {
     int quality = -1;
     bool capped = false;
     bool headless = false;
+    /// Only the start: the game opens at home and quits at its first frame.
+    bool home = false;
     int frames = 300;
     double startedAt = 0.0;
     std::string screenshot;
@@ -133,6 +137,14 @@ public:
 
     void FramePresented(engine::Engine& engine, int /*frame*/) override {
         const engine::Scene* scene = engine.scenes().activeScene();
+        if (m_run.home) {
+            if (scene && scene->buildIndex() == game::SceneLoad::kHomeScene && !m_done) {
+                m_firstHomeFrame = MonotonicSeconds();
+                m_done = true;
+                engine.application().Quit();
+            }
+            return;
+        }
         if (!scene || scene->buildIndex() != kLevelScene || m_done) {
             return;
         }
@@ -162,6 +174,12 @@ public:
 
     /// Prints the figures as `key value` lines for the parent.
     void Report() const {
+        if (m_run.home) {
+            if (m_done) {
+                std::printf("home_startup %.4f\n", m_firstHomeFrame - m_run.startedAt);
+            }
+            return;
+        }
         if (m_frames < kLeastFrames) {
             std::printf("incomplete %d\n", m_frames);
             return;
@@ -210,7 +228,7 @@ private:
     int m_frames = 0;
     int m_level = -1;
     bool m_done = false;
-    double m_firstLevelFrame = 0.0;
+    double m_firstLevelFrame = 0.0, m_firstHomeFrame = 0.0;
     double m_cpuStart = 0.0, m_wallStart = 0.0, m_fixedStart = 0.0;
     long long m_instructionsStart = -1;
     double m_cpuMs = 0.0, m_wallMs = 0.0, m_instructionsPerStep = 0.0;
@@ -237,7 +255,11 @@ int RunChild(const ChildRun& run) {
     options.dataDir = data;
     options.headless = run.headless;
     options.scene = kLevelScene;
-    options.recording = recordings / "level01.rec";
+    if (run.home) {
+        options.scene = game::SceneLoad::kHomeScene;
+    } else {
+        options.recording = recordings / "level01.rec";
+    }
     if (!run.capped) {
         options.maxFps = 0;
     }
@@ -362,6 +384,8 @@ int main(int argc, char** argv) {
             child.quality = std::atoi(argv[++i]);
         } else if (arg == "--capped") {
             child.capped = true;
+        } else if (arg == "--home") {
+            child.home = true;
         } else if (arg == "--headless") {
             child.headless = true;
         } else if (arg == "--started-at" && hasValue) {
@@ -415,6 +439,8 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
+    const Figures home = Repeated({"--home"}, repeat);
+    Print("startup_first_home_frame_s", home, "home_startup", "s", "%.3f");
     if (defaultOnly) {
         return 0;
     }
