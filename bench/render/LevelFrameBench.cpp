@@ -6,6 +6,7 @@
 //   capped_cpu_percent                                              at the default level, at the frame cap
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
 //   startup_first_home_frame_s                                      process start to the first frame of home
+//                                    (both start-up figures are of a returning start, the machine probe kept)
 //   headless_instructions_per_step                                  user-space instructions per physics step,
 //                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
@@ -123,6 +124,9 @@ struct ChildRun {
     int frames = 300;
     double startedAt = 0.0;
     std::string screenshot;
+    /// Where the machine probe's verdict is kept between runs, as a player's data folder keeps it between
+    /// starts; empty: every run measures the machine.
+    std::string probeRecord;
 };
 
 class Measure : public app::LoopObserver {
@@ -243,6 +247,11 @@ int RunChild(const ChildRun& run) {
         return 1;
     }
     const fs::path data = pattern;
+    const fs::path probeInData = data / "machine_probe.json";
+    std::error_code ignoredError;
+    if (!run.probeRecord.empty()) {
+        fs::copy_file(run.probeRecord, probeInData, ignoredError);
+    }
     const fs::path recordings = fs::path(STUNTLINE_TEST_DATA_DIR) / "recordings";
     std::ostringstream ignored;
     // The recording was made by a player who had done the tutorial.
@@ -276,6 +285,9 @@ int RunChild(const ChildRun& run) {
     close(saved);
     measure.Report();
     std::fflush(stdout);
+    if (!run.probeRecord.empty() && fs::exists(probeInData, ignoredError)) {
+        fs::copy_file(probeInData, run.probeRecord, fs::copy_options::overwrite_existing, ignoredError);
+    }
     fs::remove_all(data);
     return 0;
 }
@@ -384,6 +396,8 @@ int main(int argc, char** argv) {
             child.quality = std::atoi(argv[++i]);
         } else if (arg == "--capped") {
             child.capped = true;
+        } else if (arg == "--probe-record" && hasValue) {
+            child.probeRecord = argv[++i];
         } else if (arg == "--home") {
             child.home = true;
         } else if (arg == "--headless") {
@@ -429,7 +443,12 @@ int main(int argc, char** argv) {
         Print(("draw_calls_q" + n).c_str(), f, "draw_calls", "calls", "%.0f");
         Print(("triangles_q" + n).c_str(), f, "triangles", "triangles", "%.0f");
     }
-    std::vector<std::string> byDefault = {"--frames", frames};
+    // The start-up figures are of a returning start: the first start of a data folder measures the machine
+    // and keeps the verdict, as this run does once before them.
+    char probeDir[] = "/tmp/stuntline-level-bench-probe-XXXXXX";
+    const std::string probeRecord = mkdtemp(probeDir) ? std::string(probeDir) + "/machine_probe.json" : "";
+    Spawn({"--home", "--probe-record", probeRecord});
+    std::vector<std::string> byDefault = {"--frames", frames, "--probe-record", probeRecord};
     if (!screenshotDir.empty()) {
         byDefault.insert(byDefault.end(), {"--child-screenshot", screenshotDir + "/level1_default.png"});
     }
@@ -439,7 +458,8 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
-    const Figures home = Repeated({"--home"}, repeat);
+    const Figures home = Repeated({"--home", "--probe-record", probeRecord}, repeat);
+    fs::remove_all(probeDir);
     Print("startup_first_home_frame_s", home, "home_startup", "s", "%.3f");
     if (defaultOnly) {
         return 0;
