@@ -4,6 +4,8 @@
 //   level_frame_cpu_ms_qN, level_frame_wall_ms_qN, draw_calls_qN   unpaced, for every quality level N
 //   default_quality_level, level_frame_cpu_ms_default               what the game picks on this machine
 //   capped_cpu_percent                                              at the default level, at the frame cap
+//   level_frame_cpu_ms_ghost, ghost_frame_cost_percent              at the default level with the level's
+//                                    ghost riding along (a run file of the same recording) against without
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
 //   startup_first_home_frame_s                                      process start to the first frame of home
 //                                    (both start-up figures are of a returning start, the machine probe kept)
@@ -119,6 +121,8 @@ struct ChildRun {
     int quality = -1;
     bool capped = false;
     bool headless = false;
+    /// The level's ghost rides along: a run file of the same recording, stored before the level starts.
+    bool ghost = false;
     /// Only the start: the game opens at home and quits at its first frame.
     bool home = false;
     int frames = 300;
@@ -259,6 +263,16 @@ int RunChild(const ChildRun& run) {
                           ignored, ignored) != 0) {
         std::fprintf(stderr, "level_frame_bench: the save record could not be written\n");
         return 1;
+    }
+    if (run.ghost) {
+        std::error_code failed;
+        fs::create_directories(data / "ghosts", failed);
+        fs::copy_file(fs::path(STUNTLINE_TEST_DATA_DIR) / "ghosts" / "level01_release.run",
+                      data / "ghosts" / "level01.run", failed);
+        if (failed) {
+            std::fprintf(stderr, "level_frame_bench: the ghost could not be stored: %s\n", failed.message().c_str());
+            return 1;
+        }
     }
     app::Options options;
     options.dataDir = data;
@@ -402,6 +416,8 @@ int main(int argc, char** argv) {
             child.home = true;
         } else if (arg == "--headless") {
             child.headless = true;
+        } else if (arg == "--ghost") {
+            child.ghost = true;
         } else if (arg == "--started-at" && hasValue) {
             child.startedAt = std::atof(argv[++i]);
         } else if (arg == "--frames" && hasValue) {
@@ -458,6 +474,22 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
+    // In pairs, without and with the ghost in turn: the machine's load drifts by more than a ghost costs.
+    std::vector<double> ghostMs, ghostShare;
+    for (int r = 0; r < repeat; ++r) {
+        const Figures without = Spawn({"--frames", frames});
+        const Figures with = Spawn({"--ghost", "--frames", frames});
+        if (without.count("cpu_ms") && with.count("cpu_ms") && without.at("cpu_ms") > 0.0) {
+            ghostMs.push_back(with.at("cpu_ms"));
+            ghostShare.push_back(100.0 * (with.at("cpu_ms") / without.at("cpu_ms") - 1.0));
+        }
+    }
+    Figures ghosted;
+    if (!ghostMs.empty()) {
+        ghosted = {{"cpu_ms", Median(ghostMs)}, {"percent", Median(ghostShare)}};
+    }
+    Print("level_frame_cpu_ms_ghost", ghosted, "cpu_ms", "ms");
+    Print("ghost_frame_cost_percent", ghosted, "percent", "%", "%.1f");
     const Figures home = Repeated({"--home", "--probe-record", probeRecord}, repeat);
     fs::remove_all(probeDir);
     Print("startup_first_home_frame_s", home, "home_startup", "s", "%.3f");

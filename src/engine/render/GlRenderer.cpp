@@ -408,6 +408,7 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     if (camera.clear == CameraClear::Skybox) {
         s.scenePass.DrawSky(frame);
     }
+    s.scenePass.DrawTranslucent(frame, m_stats);
     s.transparentPass.Draw(scene(), frame, s.textures, m_stats);
     glFrontFace(GL_CCW);
 
