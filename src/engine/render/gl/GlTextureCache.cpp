@@ -53,7 +53,8 @@ GLuint GlTextureCache::Get(const ImageRef& image, bool srgb) {
         return it->second.texture;
     }
     if (image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+        image->rgba.size() !=
+            static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
         if (image->releaseAfterUpload && image->rgba.empty() && image->width > 0 && image->height > 0) {
             Log::Warning("GlTextureCache: a texture whose pixels were released after upload is wanted " +
                          std::string(srgb ? "as colour" : "for the interface") + " too; it draws white");
@@ -92,5 +93,4 @@ void GlTextureCache::Collect() {
         }
     }
 }
-
 }
