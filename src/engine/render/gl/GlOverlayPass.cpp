@@ -10,6 +10,47 @@ std::string OverlayDefines(std::uint32_t textured) {
     return "#define TEXTURED " + std::to_string(textured) + "\n";
 }
 
+/// Area in pixels of a triangle's part inside a rectangle (x0, y0, x1, y1).
+double ClippedArea(Vector2 a, Vector2 b, Vector2 c, const Vector4& box) {
+    const auto cross = [](Vector2 p, Vector2 q, Vector2 r) {
+        return static_cast<double>(q.x - p.x) * (r.y - p.y) - static_cast<double>(q.y - p.y) * (r.x - p.x);
+    };
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (maxX <= box.x || minX >= box.z || maxY <= box.y || minY >= box.w) {
+        return 0.0;
+    }
+    if (minX >= box.x && maxX <= box.z && minY >= box.y && maxY <= box.w) {
+        return std::abs(cross(a, b, c)) * 0.5;
+    }
+    std::vector<Vector2> poly = {a, b, c}, next;
+    const auto clip = [&](auto inside, auto cut) {
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) {
+                next.push_back(p);
+            }
+            if (pin != qin) {
+                next.push_back(cut(p, q));
+            }
+        }
+        poly.swap(next);
+    };
+    const auto atX = [](Vector2 p, Vector2 q, float x) { return Vector2(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
+    const auto atY = [](Vector2 p, Vector2 q, float y) { return Vector2(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
+    clip([&](Vector2 p) { return p.x >= box.x; }, [&](Vector2 p, Vector2 q) { return atX(p, q, box.x); });
+    clip([&](Vector2 p) { return p.x <= box.z; }, [&](Vector2 p, Vector2 q) { return atX(p, q, box.z); });
+    clip([&](Vector2 p) { return p.y >= box.y; }, [&](Vector2 p, Vector2 q) { return atY(p, q, box.y); });
+    clip([&](Vector2 p) { return p.y <= box.w; }, [&](Vector2 p, Vector2 q) { return atY(p, q, box.w); });
+    double area = 0.0;
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        area += cross(poly[0], poly[i], poly[i + 1]);
+    }
+    return std::abs(area) * 0.5;
+}
+
 } // namespace
 
 bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
@@ -103,6 +144,7 @@ bool GlOverlayPass::Init(bool es) {
 }
 
 int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures) {
+    m_blendedPixels = 0;
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) {
         return 0;
     }
@@ -133,8 +175,19 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
+    const Vector4 screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    double blended = 0.0;
     for (const Run& run : m_runs) {
         const DrawCommand2D& command = list.commands[run.command];
+        Vector4 box = screen;
+        if (command.clip.z >= 0.0f) {
+            box = {std::max(box.x, command.clip.x), std::max(box.y, command.clip.y),
+                   std::min(box.z, command.clip.x + command.clip.z), std::min(box.w, command.clip.y + command.clip.w)};
+        }
+        for (std::uint32_t i = run.firstIndex; i + 2 < run.firstIndex + run.indexCount; i += 3) {
+            blended += ClippedArea(list.vertices[m_indices[i]].position, list.vertices[m_indices[i + 1]].position,
+                                   list.vertices[m_indices[i + 2]].position, box);
+        }
         if (command.clip.z >= 0.0f) {
             // Top-left pixels to GL's bottom-left scissor.
             const int x = static_cast<int>(std::floor(command.clip.x));
@@ -160,6 +213,7 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
                        reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
+    m_blendedPixels = static_cast<std::int64_t>(std::llround(blended));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -4,6 +4,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::gl {
@@ -19,6 +20,9 @@ public:
     bool Init(bool es);
     /// Returns the number of draw calls made.
     int Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures);
+
+    /// Pixels the last Draw blended: the area of its triangles inside the screen and their clip rectangles.
+    std::int64_t blendedPixels() const { return m_blendedPixels; }
 
     /// True if sampling `image` bilinearly at `uv` gives opaque white: the four texels around it are white.
     static bool WhiteAt(const Image& image, Vector2 uv);
@@ -48,6 +52,7 @@ private:
     std::uint32_t m_whiteVersion = 0;
     Vector2 m_whiteUv{-1.0f};
     bool m_whiteAnswer = false;
+    std::int64_t m_blendedPixels = 0;
 };
 
 }
