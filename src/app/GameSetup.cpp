@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/ghosts/GhostSystem.h"
+#include "game/ghosts/ReplayComponents.h"
 #include "game/menus/LevelTables.h"
 #include "game/menus/MenusComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -64,6 +65,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterAdsComponents(registry);
     game::RegisterWheelComponents(registry);
     game::RegisterSettingsComponents(registry);
+    game::RegisterReplayComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
