@@ -171,12 +171,16 @@ TEST_F(GlOverlayPassTest, BlendedPixelsCountOnlyWhatLandsOnScreenInsideTheClip) 
         {"clipped", {10, 10, 100, 50}, {0, 0, 40, 20}, 30 * 10},
         {"clipped away", {10, 10, 100, 50}, {200, 100, 20, 20}, 0},
     };
+    Draw(DrawList2D{});
+    const int sceneCalls = m_renderer->stats().drawCalls;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawList2D list;
         list.AddQuad(c.rect, Color(1, 0, 0, 0.5f), nullptr, {0, 0, 1, 1}, c.clip);
         Draw(list);
         EXPECT_EQ(m_renderer->stats().overlayBlendedPixels, c.pixels);
+        // What lands nowhere is not drawn at all.
+        EXPECT_EQ(m_renderer->stats().drawCalls - sceneCalls, c.pixels > 0 ? 1 : 0);
     }
 }
 

@@ -76,9 +76,11 @@ bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
     return true;
 }
 
-void GlOverlayPass::Split(const DrawList2D& list) {
+void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
     m_indices.clear();
     m_runs.clear();
+    const Vector4 screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    double blended = 0.0;
     const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
     const auto vertexCount = list.vertices.size();
     for (std::size_t c = 0; c < list.commands.size(); ++c) {
@@ -86,12 +88,24 @@ void GlOverlayPass::Split(const DrawList2D& list) {
         if (command.indexCount == 0 || command.firstIndex >= indexCount) {
             continue;
         }
+        Vector4 box = screen;
+        if (command.clip.z >= 0.0f) {
+            box = {std::max(box.x, command.clip.x), std::max(box.y, command.clip.y),
+                   std::min(box.z, command.clip.x + command.clip.z), std::min(box.w, command.clip.y + command.clip.w)};
+        }
         const std::uint32_t end = command.firstIndex + std::min(command.indexCount, indexCount - command.firstIndex);
         for (std::uint32_t i = command.firstIndex; i + 2 < end; i += 3) {
             const std::uint32_t a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
             if (a >= vertexCount || b >= vertexCount || d >= vertexCount) {
                 continue;
             }
+            // Off screen, clipped away or flat: nothing to draw.
+            const double area = ClippedArea(list.vertices[a].position, list.vertices[b].position,
+                                            list.vertices[d].position, box);
+            if (area <= 0.0) {
+                continue;
+            }
+            blended += area;
             bool sampled = command.image != nullptr;
             const Vector2 uv = list.vertices[a].uv;
             if (sampled && list.vertices[b].uv == uv && list.vertices[d].uv == uv) {
@@ -111,6 +125,7 @@ void GlOverlayPass::Split(const DrawList2D& list) {
             m_runs.back().indexCount += 3;
         }
     }
+    m_blendedPixels = static_cast<std::int64_t>(std::llround(blended));
 }
 
 GlOverlayPass::GlOverlayPass() : m_programs(kOverlayShader, OverlayDefines) {}
@@ -148,7 +163,7 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) {
         return 0;
     }
-    Split(list);
+    Split(list, width, height);
     if (m_runs.empty()) {
         return 0;
     }
@@ -175,19 +190,8 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
-    const Vector4 screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-    double blended = 0.0;
     for (const Run& run : m_runs) {
         const DrawCommand2D& command = list.commands[run.command];
-        Vector4 box = screen;
-        if (command.clip.z >= 0.0f) {
-            box = {std::max(box.x, command.clip.x), std::max(box.y, command.clip.y),
-                   std::min(box.z, command.clip.x + command.clip.z), std::min(box.w, command.clip.y + command.clip.w)};
-        }
-        for (std::uint32_t i = run.firstIndex; i + 2 < run.firstIndex + run.indexCount; i += 3) {
-            blended += ClippedArea(list.vertices[m_indices[i]].position, list.vertices[m_indices[i + 1]].position,
-                                   list.vertices[m_indices[i + 2]].position, box);
-        }
         if (command.clip.z >= 0.0f) {
             // Top-left pixels to GL's bottom-left scissor.
             const int x = static_cast<int>(std::floor(command.clip.x));
@@ -213,7 +217,6 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
                        reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
-    m_blendedPixels = static_cast<std::int64_t>(std::llround(blended));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

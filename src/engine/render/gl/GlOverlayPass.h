@@ -37,8 +37,9 @@ private:
     };
     /// Splits each command into runs: triangles that sample one white texel of their image (shapes that
     /// share the text's atlas) are plain colour and skip the texture fetch, the larger part of a
-    /// software rasteriser's cost for the interface.
-    void Split(const DrawList2D& list);
+    /// software rasteriser's cost for the interface. Triangles that land nowhere on the screen or in their
+    /// clip rectangle are left out.
+    void Split(const DrawList2D& list, int width, int height);
 
     /// Keyed by whether commands sample an image.
     GlProgramVariants m_programs;
