@@ -184,5 +184,29 @@ TEST_F(GlOverlayPassTest, BlendedPixelsCountOnlyWhatLandsOnScreenInsideTheClip) 
     }
 }
 
+TEST_F(GlOverlayPassTest, PicturesDrawnSmallerStillAverageTheirTexelsAndOthersShowThemExactly) {
+    // Black and white stripes two texels wide: shrunk seven times they must read grey, not a stripe.
+    auto stripes = std::make_shared<Image>();
+    stripes->width = stripes->height = 64;
+    stripes->rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = stripes->rgba.data() + (y * 64 + x) * 4;
+            p[0] = p[1] = p[2] = (x / 2) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    DrawList2D list;
+    list.AddQuad({10, 10, 9, 9}, Color(1, 1, 1, 1), stripes);
+    list.AddQuad({100, 10, 64, 64}, Color(1, 1, 1, 1), stripes);
+    const Image image = Draw(list);
+    for (int x = 11; x < 18; ++x) {
+        EXPECT_NEAR(Pixel(image, x, 14).r, 128, 50) << x;
+    }
+    for (int x = 100; x < 164; ++x) {
+        EXPECT_EQ(Pixel(image, x, 40).r, ((x - 100) / 2) % 2 ? 255 : 0) << x;
+    }
+}
+
 }
 }

@@ -51,6 +51,23 @@ double ClippedArea(Vector2 a, Vector2 b, Vector2 c, const Vector4& box) {
     return std::abs(area) * 0.5;
 }
 
+/// Texels of an image crossed per screen pixel across a triangle (its uv map is affine on screen), in the
+/// direction that crosses most: above 1 the image is shrunk and wants its smaller levels.
+float TexelsPerPixel(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, Vector2 size) {
+    const Vector2 e1 = b.position - a.position, e2 = c.position - a.position;
+    const Vector2 f1 = (b.uv - a.uv) * size, f2 = (c.uv - a.uv) * size;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::abs(det) < 1e-12f) {
+        return 0.0f;
+    }
+    const Vector2 alongX = (f1 * e2.y - f2 * e1.y) / det;
+    const Vector2 alongY = (f2 * e1.x - f1 * e2.x) / det;
+    return std::max(glm::length(alongX), glm::length(alongY));
+}
+
+/// Shrinking this little or less, filtering between levels gives level 0's bilinear answer anyway.
+constexpr float kMostTexelsPerPixelUnfiltered = 1.001f;
+
 } // namespace
 
 bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
@@ -118,8 +135,13 @@ void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
                 }
                 sampled = !m_whiteAnswer;
             }
-            if (m_runs.empty() || m_runs.back().command != c || m_runs.back().sampled != sampled) {
-                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled});
+            const bool shrunk =
+                sampled && TexelsPerPixel(list.vertices[a], list.vertices[b], list.vertices[d],
+                                          {static_cast<float>(command.image->width),
+                                           static_cast<float>(command.image->height)}) > kMostTexelsPerPixelUnfiltered;
+            if (m_runs.empty() || m_runs.back().command != c || m_runs.back().sampled != sampled ||
+                m_runs.back().shrunk != shrunk) {
+                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled, shrunk});
             }
             m_indices.insert(m_indices.end(), {a, b, d});
             m_runs.back().indexCount += 3;
@@ -134,6 +156,7 @@ GlOverlayPass::~GlOverlayPass() {
     glDeleteVertexArrays(1, &m_vao);
     glDeleteBuffers(1, &m_vertexBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
+    glDeleteSamplers(1, &m_unfiltered);
 }
 
 bool GlOverlayPass::Init(bool es) {
@@ -141,6 +164,11 @@ bool GlOverlayPass::Init(bool es) {
     if (!m_programs.Compiles(0) || !m_programs.Compiles(1)) {
         return false;
     }
+    glGenSamplers(1, &m_unfiltered);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
@@ -213,10 +241,12 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
             program->Use();
         }
         glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, run.shrunk ? 0 : m_unfiltered);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

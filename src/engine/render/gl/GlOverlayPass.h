@@ -34,6 +34,9 @@ private:
         std::uint32_t indexCount = 0;
         std::size_t command = 0;
         bool sampled = true;
+        /// The image is drawn smaller than it is and needs its mipmaps; otherwise the pass samples level 0
+        /// bilinearly, which gives the same pixels for half the texel reads on a software rasteriser.
+        bool shrunk = false;
     };
     /// Splits each command into runs: triangles that sample one white texel of their image (shapes that
     /// share the text's atlas) are plain colour and skip the texture fetch, the larger part of a
@@ -46,6 +49,8 @@ private:
     GLuint m_vao = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
+    /// Bilinear, no mipmaps: for images drawn at their own size or larger (text, mostly).
+    GLuint m_unfiltered = 0;
     std::vector<std::uint32_t> m_indices;
     std::vector<Run> m_runs;
     /// The last answer of WhiteAt, since the shapes of a frame all name the same texel.
