@@ -9,6 +9,7 @@
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the first frame that shows
 //   startup_first_home_frame_s                                      the level, and home
 //                                    (both start-up figures are of a returning start, the machine probe kept)
+//   ui_overlay_blended_pixels                                       pixels the interface blends over the last frame
 //   headless_instructions_per_step                                  user-space instructions per physics step,
 //                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
@@ -173,6 +174,7 @@ public:
             if (const engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>()) {
                 m_drawCalls.push_back(renderer->stats().drawCalls);
                 m_triangles = renderer->stats().triangles;
+                m_overlayPixels = renderer->stats().overlayBlendedPixels;
             }
             Take(engine);
             // A slow level may reach the run's end first; the frames measured until then count.
@@ -208,6 +210,7 @@ public:
         std::nth_element(calls.begin(), calls.begin() + static_cast<long>(calls.size() / 2), calls.end());
         std::printf("draw_calls %d\n", calls.empty() ? 0 : calls[calls.size() / 2]);
         std::printf("triangles %d\n", m_triangles);
+        std::printf("overlay_pixels %lld\n", static_cast<long long>(m_overlayPixels));
         std::printf("rss %.1f\n", PeakRssMiB());
         if (m_instructionsPerStep > 0) {
             std::printf("instructions_per_step %.0f\n", m_instructionsPerStep);
@@ -257,6 +260,7 @@ private:
     double m_cpuMs = 0.0, m_wallMs = 0.0, m_instructionsPerStep = 0.0;
     std::vector<int> m_drawCalls;
     int m_triangles = 0;
+    std::int64_t m_overlayPixels = 0;
 };
 
 int RunChild(const ChildRun& run) {
@@ -490,6 +494,7 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
+    Print("ui_overlay_blended_pixels", chosen, "overlay_pixels", "pixels", "%.0f");
     // In pairs, without and with the ghost in turn: the machine's load drifts by more than a ghost costs.
     std::vector<double> ghostMs, ghostShare;
     for (int r = 0; r < repeat; ++r) {
