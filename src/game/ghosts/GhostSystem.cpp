@@ -74,14 +74,14 @@ void GhostSystem::BeginRun(engine::GameObject& playerRoot, int level) {
         return;
     }
     if (stored) {
-        m_ghost.emplace(m_engine, playerRoot, std::move(*stored), kGhostTint, "Ghost");
+        m_ghost.emplace(m_engine, playerRoot, std::move(*stored), "Ghost", kGhostTint);
     }
     const std::filesystem::path rivalFile =
         RivalGhostFile(m_engine.application().persistentDataPath(), level);
     if (std::filesystem::exists(rivalFile)) {
         std::string error;
         if (std::optional<RunRecord> rival = LoadRunFile(rivalFile, level, error)) {
-            m_rival.emplace(m_engine, playerRoot, std::move(*rival), kRivalTint, "RivalGhost");
+            m_rival.emplace(m_engine, playerRoot, std::move(*rival), "RivalGhost", kRivalTint);
         } else {
             engine::Log::Warning("Rival ghost ignored: " + error);
         }
@@ -114,7 +114,7 @@ void GhostSystem::EndRun(std::int64_t clock) {
 }
 
 void GhostSystem::ShowGap(const engine::Transform& gate, std::int64_t clock) {
-    const GhostRider* against = m_ghost ? &*m_ghost : m_rival ? &*m_rival : nullptr;
+    const RunRider* against = m_ghost ? &*m_ghost : m_rival ? &*m_rival : nullptr;
     const std::optional<std::int64_t> gap =
         against ? GapAtGate(against->run(), m_gatesPassed, clock) : std::nullopt;
     ++m_gatesPassed;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "game/ghosts/GhostNotice.h"
-#include "game/ghosts/GhostRider.h"
+#include "game/ghosts/RunRider.h"
 #include "game/ghosts/RunRecorder.h"
 
 #include <map>
@@ -37,16 +37,16 @@ public:
     /// The run being recorded, if any.
     const RunRecorder* recorder() const { return m_recorder ? &*m_recorder : nullptr; }
     /// The ghosts riding in the current level.
-    const GhostRider* ghost() const { return m_ghost ? &*m_ghost : nullptr; }
-    const GhostRider* rival() const { return m_rival ? &*m_rival : nullptr; }
+    const RunRider* ghost() const { return m_ghost ? &*m_ghost : nullptr; }
+    const RunRider* rival() const { return m_rival ? &*m_rival : nullptr; }
     const GhostNotice& notice() const { return m_notice; }
 
 private:
     engine::Engine& m_engine;
     std::weak_ptr<void> m_levelAlive;
     std::optional<RunRecorder> m_recorder;
-    std::optional<GhostRider> m_ghost;
-    std::optional<GhostRider> m_rival;
+    std::optional<RunRider> m_ghost;
+    std::optional<RunRider> m_rival;
     std::int64_t m_lastClock = 0;
     int m_lastFlips = 0;
     const void* m_lastCheckpoint = nullptr;

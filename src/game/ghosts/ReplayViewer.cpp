@@ -60,7 +60,7 @@ void ReplayViewer::Watch() {
     const std::int64_t end =
         std::min(run.frames.back().clock, std::max(m_runClock, run.frames.front().clock) + kFallKeptTicks);
     m_clock.emplace(run.frames.front().clock, end);
-    m_rider.emplace(engine(), *player, std::move(run));
+    m_rider.emplace(engine(), *player, std::move(run), "ReplayRider");
 
     m_hiddenPanels.clear();
     for (engine::GameObject* panel : Panels) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/ghosts/ReplayClock.h"
-#include "game/ghosts/ReplayRider.h"
+#include "game/ghosts/RunRider.h"
 
 #include <optional>
 #include <string>
@@ -54,7 +54,7 @@ public:
     /// The replay's clock, ticks of 100 ns; empty when no replay plays.
     std::optional<std::int64_t> clock() const;
     const ReplayClock* replayClock() const { return m_clock ? &*m_clock : nullptr; }
-    const ReplayRider* rider() const { return m_rider ? &*m_rider : nullptr; }
+    const RunRider* rider() const { return m_rider ? &*m_rider : nullptr; }
 
 protected:
     void FixedUpdate() override;
@@ -62,7 +62,7 @@ protected:
 
 private:
     std::optional<ReplayClock> m_clock;
-    std::optional<ReplayRider> m_rider;
+    std::optional<RunRider> m_rider;
     /// The run clock when the run ended, ticks: the HUD clock stops there as it did live.
     std::int64_t m_runClock = 0;
     /// What the replay put aside, to give back at BACK.

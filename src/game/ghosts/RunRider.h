@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "game/ghosts/RunFile.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -12,15 +14,18 @@ class GameObject;
 
 namespace game {
 
-/// The run just ridden shown again: copies of the player's vehicle and rider shapes with their own look,
-/// without colliders, bodies or sound, posed from the run's samples.
-class ReplayRider {
+/// A recorded run ridden again: the vehicle's and rider's shapes copied from the player's vehicle, without
+/// colliders, bodies or sound, posed from the run's samples. A ghost is tinted, unlit and see-through (by
+/// the tint's alpha); a replay keeps the vehicle's own look.
+class RunRider {
 public:
-    ReplayRider(engine::Engine& engine, const engine::GameObject& playerRoot, RunRecord run);
+    /// `tint` empty keeps each shape's own look.
+    RunRider(engine::Engine& engine, const engine::GameObject& playerRoot, RunRecord run, const char* name,
+             std::optional<engine::Color> tint = std::nullopt);
     /// Takes its objects out of the scene when they are still there.
-    ~ReplayRider();
-    ReplayRider(const ReplayRider&) = delete;
-    ReplayRider& operator=(const ReplayRider&) = delete;
+    ~RunRider();
+    RunRider(const RunRider&) = delete;
+    RunRider& operator=(const RunRider&) = delete;
 
     /// Shows the last sample at or before the clock (ticks of 100 ns).
     void PoseAt(std::int64_t clock);

@@ -1,4 +1,4 @@
-#include "game/ghosts/ReplayRider.h"
+#include "game/ghosts/RunRider.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
@@ -9,12 +9,9 @@ namespace game {
 
 namespace {
 
-/// The name the replayed vehicle's root carries in the scene.
-constexpr char kReplayRootName[] = "ReplayRider";
-
-/// Copies the shapes drawn under `source` (its children's) onto new objects under `target`, looking as
-/// they do on the player's vehicle.
-void CopyShapes(engine::Engine& engine, const engine::GameObject& source, engine::GameObject& target) {
+/// Copies the shapes drawn under `source` (its children's) onto new objects under `target`.
+void CopyShapes(engine::Engine& engine, const engine::GameObject& source, engine::GameObject& target,
+                const std::optional<engine::Color>& tint) {
     for (const auto& child : source.children()) {
         const auto* shape = child->GetComponent<engine::MeshRenderer>();
         if (!shape) {
@@ -39,20 +36,30 @@ void CopyShapes(engine::Engine& engine, const engine::GameObject& source, engine
         drawn->unlit = shape->unlit;
         drawn->castShadows = shape->castShadows;
         drawn->receiveShadows = shape->receiveShadows;
+        if (tint) {
+            drawn->color = *tint;
+            drawn->emission = *tint * 0.35f;
+            drawn->texture = {};
+            drawn->unlit = true;
+            drawn->translucent = true;
+            drawn->castShadows = false;
+            drawn->receiveShadows = false;
+        }
     }
 }
 
 } // namespace
 
-ReplayRider::ReplayRider(engine::Engine& engine, const engine::GameObject& playerRoot, RunRecord run)
+RunRider::RunRider(engine::Engine& engine, const engine::GameObject& playerRoot, RunRecord run,
+                   const char* name, std::optional<engine::Color> tint)
     : m_engine(engine), m_run(std::move(run)) {
-    m_root = &engine.CreateGameObject(kReplayRootName);
+    m_root = &engine.CreateGameObject(name);
     m_rootAlive = m_root->lifetime();
     for (const std::string& part : m_run.parts) {
         engine::GameObject& copy = engine.CreateGameObject(part, m_root);
         if (const engine::GameObject* source = playerRoot.FindChild(part)) {
             copy.transform().SetLocalScale(source->transform().localScale());
-            CopyShapes(engine, *source, copy);
+            CopyShapes(engine, *source, copy, tint);
         }
         m_parts.push_back(&copy);
     }
@@ -61,13 +68,13 @@ ReplayRider::ReplayRider(engine::Engine& engine, const engine::GameObject& playe
     }
 }
 
-ReplayRider::~ReplayRider() {
+RunRider::~RunRider() {
     if (!m_rootAlive.expired()) {
         m_engine.Destroy(*m_root);
     }
 }
 
-engine::GameObject* ReplayRider::followed() const {
+engine::GameObject* RunRider::followed() const {
     if (m_rootAlive.expired() || m_parts.empty()) {
         return nullptr;
     }
@@ -76,11 +83,11 @@ engine::GameObject* ReplayRider::followed() const {
                                         : m_parts[static_cast<std::size_t>(chassis - m_run.parts.begin())];
 }
 
-void ReplayRider::PoseAt(std::int64_t clock) {
+void RunRider::PoseAt(std::int64_t clock) {
     if (m_rootAlive.expired() || m_run.frames.empty()) {
         return;
     }
-    // Scrubbing jumps anywhere, so the sample is looked up rather than walked to.
+    // A replay's scrub bar jumps anywhere, so the sample is looked up rather than walked to.
     const auto after =
         std::upper_bound(m_run.frames.begin(), m_run.frames.end(), clock,
                          [](std::int64_t at, const RunFrame& frame) { return at < frame.clock; });
