@@ -268,6 +268,7 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     frame.frustum = Frustum::FromMatrix(frame.view.viewProjection);
     frame.exposure = look.postProcess.exposure;
     frame.vertexLighting = pipeline.vertexLighting;
+    frame.blendMipLevels = pipeline.blendMipLevels;
     float scale = std::clamp(pipeline.renderScale, 0.25f, 2.0f);
     if (camera.allowDynamicResolution) {
         scale *= dynamicResolutionScale();
