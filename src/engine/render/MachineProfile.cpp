@@ -3,6 +3,9 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -68,6 +71,15 @@ int ChooseDefaultQuality(const MachineProfile& machine) {
         level = std::clamp(level, kSoftwareLowest, kSoftwareHighest);
     }
     return level;
+}
+
+int SoftwareRasteriserThreads(int cores) {
+    return std::clamp(cores / 2, 1, 8);
+}
+
+void LimitSoftwareRasteriserThreads() {
+    const int threads = SoftwareRasteriserThreads(static_cast<int>(std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 }
