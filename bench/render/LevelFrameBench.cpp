@@ -4,7 +4,11 @@
 //   level_frame_cpu_ms_qN, level_frame_wall_ms_qN, draw_calls_qN   unpaced, for every quality level N
 //   default_quality_level, level_frame_cpu_ms_default               what the game picks on this machine
 //   capped_cpu_percent                                              at the default level, at the frame cap
+//   level_frame_cpu_ms_ghost, ghost_frame_cost_percent              at the default level with the level's
+//                                    ghost riding along (a run file of the same recording) against without
 //   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
+//   startup_first_home_frame_s                                      process start to the first frame of home
+//                                    (both start-up figures are of a returning start, the machine probe kept)
 //   headless_instructions_per_step                                  user-space instructions per physics step,
 //                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
@@ -19,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Renderer.h"
+#include "game/run/SceneLoad.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SaveTool.h"
 
@@ -118,12 +123,19 @@ struct ChildRun {
     int quality = -1;
     bool capped = false;
     bool headless = false;
+    /// The level's ghost rides along: a run file of the same recording, stored before the level starts.
+    bool ghost = false;
+    /// Only the start: the game opens at home and quits at its first frame.
+    bool home = false;
     int frames = 300;
     double startedAt = 0.0;
     std::string screenshot;
     /// Seconds of physics time into the level at which the screenshot is taken instead of at the end, so
     /// that runs at different quality levels show the same moment.
     double screenshotAt = 0.0;
+    /// Where the machine probe's verdict is kept between runs, as a player's data folder keeps it between
+    /// starts; empty: every run measures the machine.
+    std::string probeRecord;
 };
 
 class Measure : public app::LoopObserver {
@@ -138,6 +150,14 @@ public:
 
     void FramePresented(engine::Engine& engine, int /*frame*/) override {
         const engine::Scene* scene = engine.scenes().activeScene();
+        if (m_run.home) {
+            if (scene && scene->buildIndex() == game::SceneLoad::kHomeScene && !m_done) {
+                m_firstHomeFrame = MonotonicSeconds();
+                m_done = true;
+                engine.application().Quit();
+            }
+            return;
+        }
         if (!scene || scene->buildIndex() != kLevelScene || m_done) {
             return;
         }
@@ -173,6 +193,12 @@ public:
 
     /// Prints the figures as `key value` lines for the parent.
     void Report() const {
+        if (m_run.home) {
+            if (m_done) {
+                std::printf("home_startup %.4f\n", m_firstHomeFrame - m_run.startedAt);
+            }
+            return;
+        }
         if (m_frames < kLeastFrames) {
             std::printf("incomplete %d\n", m_frames);
             return;
@@ -221,7 +247,7 @@ private:
     int m_frames = 0;
     int m_level = -1;
     bool m_done = false;
-    double m_firstLevelFrame = 0.0;
+    double m_firstLevelFrame = 0.0, m_firstHomeFrame = 0.0;
     double m_levelFixedStart = 0.0;
     double m_cpuStart = 0.0, m_wallStart = 0.0, m_fixedStart = 0.0;
     long long m_instructionsStart = -1;
@@ -237,6 +263,11 @@ int RunChild(const ChildRun& run) {
         return 1;
     }
     const fs::path data = pattern;
+    const fs::path probeInData = data / "machine_probe.json";
+    std::error_code ignoredError;
+    if (!run.probeRecord.empty()) {
+        fs::copy_file(run.probeRecord, probeInData, ignoredError);
+    }
     const fs::path recordings = fs::path(STUNTLINE_TEST_DATA_DIR) / "recordings";
     std::ostringstream ignored;
     // The recording was made by a player who had done the tutorial.
@@ -245,11 +276,25 @@ int RunChild(const ChildRun& run) {
         std::fprintf(stderr, "level_frame_bench: the save record could not be written\n");
         return 1;
     }
+    if (run.ghost) {
+        std::error_code failed;
+        fs::create_directories(data / "ghosts", failed);
+        fs::copy_file(fs::path(STUNTLINE_TEST_DATA_DIR) / "ghosts" / "level01_release.run",
+                      data / "ghosts" / "level01.run", failed);
+        if (failed) {
+            std::fprintf(stderr, "level_frame_bench: the ghost could not be stored: %s\n", failed.message().c_str());
+            return 1;
+        }
+    }
     app::Options options;
     options.dataDir = data;
     options.headless = run.headless;
     options.scene = kLevelScene;
-    options.recording = recordings / "level01.rec";
+    if (run.home) {
+        options.scene = game::SceneLoad::kHomeScene;
+    } else {
+        options.recording = recordings / "level01.rec";
+    }
     if (!run.capped) {
         options.maxFps = 0;
     }
@@ -266,6 +311,9 @@ int RunChild(const ChildRun& run) {
     close(saved);
     measure.Report();
     std::fflush(stdout);
+    if (!run.probeRecord.empty() && fs::exists(probeInData, ignoredError)) {
+        fs::copy_file(probeInData, run.probeRecord, fs::copy_options::overwrite_existing, ignoredError);
+    }
     fs::remove_all(data);
     return 0;
 }
@@ -374,8 +422,14 @@ int main(int argc, char** argv) {
             child.quality = std::atoi(argv[++i]);
         } else if (arg == "--capped") {
             child.capped = true;
+        } else if (arg == "--probe-record" && hasValue) {
+            child.probeRecord = argv[++i];
+        } else if (arg == "--home") {
+            child.home = true;
         } else if (arg == "--headless") {
             child.headless = true;
+        } else if (arg == "--ghost") {
+            child.ghost = true;
         } else if (arg == "--started-at" && hasValue) {
             child.startedAt = std::atof(argv[++i]);
         } else if (arg == "--frames" && hasValue) {
@@ -419,7 +473,12 @@ int main(int argc, char** argv) {
         Print(("draw_calls_q" + n).c_str(), f, "draw_calls", "calls", "%.0f");
         Print(("triangles_q" + n).c_str(), f, "triangles", "triangles", "%.0f");
     }
-    std::vector<std::string> byDefault = {"--frames", frames};
+    // The start-up figures are of a returning start: the first start of a data folder measures the machine
+    // and keeps the verdict, as this run does once before them.
+    char probeDir[] = "/tmp/stuntline-level-bench-probe-XXXXXX";
+    const std::string probeRecord = mkdtemp(probeDir) ? std::string(probeDir) + "/machine_probe.json" : "";
+    Spawn({"--home", "--probe-record", probeRecord});
+    std::vector<std::string> byDefault = {"--frames", frames, "--probe-record", probeRecord};
     if (!screenshotDir.empty()) {
         byDefault.insert(byDefault.end(), {"--child-screenshot", screenshotDir + "/level1_default.png"});
     }
@@ -429,6 +488,25 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
+    // In pairs, without and with the ghost in turn: the machine's load drifts by more than a ghost costs.
+    std::vector<double> ghostMs, ghostShare;
+    for (int r = 0; r < repeat; ++r) {
+        const Figures without = Spawn({"--frames", frames});
+        const Figures with = Spawn({"--ghost", "--frames", frames});
+        if (without.count("cpu_ms") && with.count("cpu_ms") && without.at("cpu_ms") > 0.0) {
+            ghostMs.push_back(with.at("cpu_ms"));
+            ghostShare.push_back(100.0 * (with.at("cpu_ms") / without.at("cpu_ms") - 1.0));
+        }
+    }
+    Figures ghosted;
+    if (!ghostMs.empty()) {
+        ghosted = {{"cpu_ms", Median(ghostMs)}, {"percent", Median(ghostShare)}};
+    }
+    Print("level_frame_cpu_ms_ghost", ghosted, "cpu_ms", "ms");
+    Print("ghost_frame_cost_percent", ghosted, "percent", "%", "%.1f");
+    const Figures home = Repeated({"--home", "--probe-record", probeRecord}, repeat);
+    fs::remove_all(probeDir);
+    Print("startup_first_home_frame_s", home, "home_startup", "s", "%.3f");
     if (defaultOnly) {
         return 0;
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/ghosts/GhostSystem.h"
+#include "game/ghosts/ReplayComponents.h"
 #include "game/menus/LevelTables.h"
 #include "game/menus/MenusComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -64,6 +65,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     game::RegisterAdsComponents(registry);
     game::RegisterWheelComponents(registry);
     game::RegisterSettingsComponents(registry);
+    game::RegisterReplayComponents(registry);
     sdk::ads::RegisterAdsSdkComponents(registry);
 }
 
@@ -86,7 +88,9 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
     engine.AddSubsystem<sdk::ads::AdServiceHost>(std::make_unique<sdk::ads::HouseAdService>(engine));
     // The interface routes touches before any component runs and builds its draw list before the renderer.
     auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
-    std::unique_ptr<engine::GlRenderer> gl = window ? engine::GlRenderer::Create(*window) : nullptr;
+    std::unique_ptr<engine::GlRenderer> gl =
+        window ? engine::GlRenderer::Create(*window, {}, engine.application().persistentDataPath() / "machine_probe.json")
+               : nullptr;
     engine::Renderer& renderer = gl ? static_cast<engine::Renderer&>(engine.AdoptSubsystem(std::move(gl)))
                                     : engine.AddSubsystem<engine::NullRenderer>(engine.application().screenWidth(),
                                                                                 engine.application().screenHeight());

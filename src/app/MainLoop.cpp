@@ -159,6 +159,9 @@ int RunGame(const Options& options, LoopObserver* observer) {
             if (events.paused) {
                 engine.SetApplicationPaused(*events.paused);
             }
+            for (const std::filesystem::path& file : events.droppedFiles) {
+                engine.DropFile(file);
+            }
             ApplyDesktopTilt(engine.input(), controls.Read(engine.preferences()).bindings);
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();

@@ -15,7 +15,7 @@ AA_NAMES = ["Off", "2x MSAA", "4x MSAA", "8x MSAA"]
 TOGGLES = [("displayFPS", "Frame time", "Set_Display_FPS"), ("bloomEffect", "Bloom", "Set_Bloom_Effect"),
            ("postEffects", "Post effects", "Set_Post_Effects"), ("fogEffect", "Fog", "Set_Fog_Effect"),
            ("dynamicResolution", "Dynamic resolution", "Set_Dynamic_Resolution"),
-           ("vSync", "Vertical sync", "Set_vSync"), ("HDR", "HDR", "Set_HDR")]
+           ("vSync", "Vertical sync", "Set_vSync"), ("HDR", "HDR", "Set_HDR"), ("ghosts", "Ghosts", "Set_Ghosts")]
 DROPDOWNS = [("qualityLevel", "Quality", QUALITY_NAMES, "Set_Quality_Level"),
              ("resolutionQuality", "Resolution", RESOLUTION_NAMES, "Set_Resolution_Quality"),
              ("antiAliasing", "Anti-aliasing", AA_NAMES, "Set_Anti_Aliasing")]
@@ -72,7 +72,7 @@ def graphics_card(ui):
     width = GRAPHICS_CARD[0] / 2 - 90
     right = GRAPHICS_CARD[0] / 2 + 30
     rows = []
-    # Left: the three drop-downs and a word on the governor; right: the seven switches.
+    # Left: the three drop-downs and a word on the governor; right: the eight switches.
     for i, (name, caption, options, handler) in enumerate(DROPDOWNS):
         rows.append(row(name + "Row", 60, -170 - i * 108, (width, 96), [
             obj("Caption", rect((0, 0), (0.42, 1), (24, 0), (-24, 0)), text(caption, 40, align="MiddleLeft")),
@@ -84,7 +84,7 @@ def graphics_card(ui):
                     text("When the game runs below 20 frames a second for a while, it lowers the resolution, "
                          "then the quality.", 34, color=MUTED, align="UpperLeft", wrap=True)))
     for i, (name, caption, handler) in enumerate(TOGGLES):
-        rows.append(row(name + "Row", right, -170 - i * 94, (width, 84), [
+        rows.append(row(name + "Row", right, -170 - i * 86, (width, 78), [
             obj("Caption", rect((0, 0), (0.75, 1), (24, 0), (-24, 0)), text(caption, 40, align="MiddleLeft")),
             obj(name, rect((0, 0), (1, 1), (-24, 0), (-48, -26)),
                 {"type": "Toggle", "fields": {"onValueChanged": [call(".", "Settings_Menu", handler)]}}),

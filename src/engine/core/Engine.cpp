@@ -378,6 +378,10 @@ void Engine::SetApplicationFocused(bool focused) {
     }
 }
 
+void Engine::DropFile(const std::filesystem::path& file) {
+    ForEachSubsystem([&](Subsystem& s) { s.FileDropped(file); });
+}
+
 void Engine::Shutdown() {
     if (m_shutDown) {
         return;

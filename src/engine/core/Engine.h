@@ -135,6 +135,8 @@ public:
     void RunFrames(int frames);
     void SetApplicationPaused(bool paused);
     void SetApplicationFocused(bool focused);
+    /// Tells every subsystem that the player dropped `file` on the window.
+    void DropFile(const std::filesystem::path& file);
 
     /// Destroys every scene (OnDisable and OnDestroy run) and then the subsystems.
     void Shutdown();

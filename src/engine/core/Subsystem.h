@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
 
 class Scene;
@@ -20,6 +22,8 @@ public:
     virtual void FrameEnd() {}
     /// Before the objects of a scene are destroyed by a scene load.
     virtual void SceneUnloading(Scene& /*scene*/) {}
+    /// The player dropped a file on the window.
+    virtual void FileDropped(const std::filesystem::path& /*file*/) {}
 };
 
 }

@@ -104,6 +104,12 @@ PumpResult EventPump::Poll(Input& input) {
         case SDL_APP_DIDENTERFOREGROUND:
             result.paused = false;
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                result.droppedFiles.emplace_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED: result.focused = true; break;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class Input;
@@ -22,6 +24,8 @@ struct PumpResult {
     std::optional<bool> focused;
     /// Set when the app was minimised or sent to the background (true) or came back (false).
     std::optional<bool> paused;
+    /// Files the player dropped on the window, in the order dropped.
+    std::vector<std::filesystem::path> droppedFiles;
 };
 
 /// Reads SDL's events and feeds keys, the mouse (as finger Input::kMouseFingerId), touches, the first

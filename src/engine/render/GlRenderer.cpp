@@ -73,20 +73,22 @@ void KeepFrameMemory(const std::string& rendererName) {
 
 }
 
-GlRenderer::GlRenderer(platform::Window& window, std::vector<std::filesystem::path> fontDirs)
+GlRenderer::GlRenderer(platform::Window& window, std::vector<std::filesystem::path> fontDirs,
+                       std::filesystem::path probeCache)
     : Renderer(std::move(fontDirs)), m_impl(std::make_unique<Impl>(window)) {
-    m_valid = Init();
+    m_valid = Init(probeCache);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(platform::Window& window, std::vector<std::filesystem::path> fontDirs) {
-    auto renderer = std::make_unique<GlRenderer>(window, std::move(fontDirs));
+std::unique_ptr<GlRenderer> GlRenderer::Create(platform::Window& window, std::vector<std::filesystem::path> fontDirs,
+                                               std::filesystem::path probeCache) {
+    auto renderer = std::make_unique<GlRenderer>(window, std::move(fontDirs), std::move(probeCache));
     if (!renderer->valid()) {
         return nullptr;
     }
     return renderer;
 }
 
-bool GlRenderer::Init() {
+bool GlRenderer::Init(const std::filesystem::path& probeCache) {
     Impl& s = *m_impl;
     s.es = s.window.api() == platform::GraphicsApi::OpenGLES30;
     if (!s.es && epoxy_gl_version() < 33) {
@@ -119,12 +121,20 @@ bool GlRenderer::Init() {
     s.software = IsSoftwareRasteriser(s.machine.rendererName);
     s.machine.sampleCounts = s.sampleCounts[0];
     s.machine.maxSamples = s.maxSamples;
-    s.machine.probePassMs = ProbePass();
+    // The probe costs a shader build and a few full-screen passes at every start; the same renderer at the
+    // same size gives the same verdict, so it is measured once.
+    const std::string probeKey = ProbeCacheKey(s.machine.rendererName, outputWidth(), outputHeight());
+    const std::optional<double> kept = probeCache.empty() ? std::nullopt : ReadProbeCache(probeCache, probeKey);
+    s.machine.probePassMs = kept ? *kept : ProbePass();
+    if (!kept && !probeCache.empty() && s.machine.probePassMs > 0.0) {
+        WriteProbeCache(probeCache, probeKey, s.machine.probePassMs);
+    }
     const int level = ChooseDefaultQuality(s.machine);
     quality().SetDefaultLevel(level);
     quality().SetQualityLevel(level);
     Log::Info("GlRenderer: " + s.window.rendererName() + ", up to " + std::to_string(s.maxSamples) +
-              " samples, a full-screen pass in " + std::to_string(s.machine.probePassMs) + " ms: quality level " +
+              " samples, a full-screen pass in " + std::to_string(s.machine.probePassMs) + " ms" +
+              (kept ? " (measured at an earlier start)" : "") + ": quality level " +
               std::to_string(level) + " by default");
     return true;
 }
@@ -399,6 +409,7 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     if (camera.clear == CameraClear::Skybox) {
         s.scenePass.DrawSky(frame);
     }
+    s.scenePass.DrawTranslucent(frame, m_stats);
     s.transparentPass.Draw(scene(), frame, s.textures, m_stats);
     glFrontFace(GL_CCW);
 

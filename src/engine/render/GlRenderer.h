@@ -17,9 +17,12 @@ class GlRenderer : public Renderer {
 public:
     /// The window's context must be current and outlive the renderer. Check valid(): a context that
     /// cannot run the renderer (a shader fails, say) gives one that logs and draws nothing.
-    explicit GlRenderer(platform::Window& window, std::vector<std::filesystem::path> fontDirs = {});
+    /// `probeCache`: where the machine probe's verdict is kept between starts (none: measured every start).
+    explicit GlRenderer(platform::Window& window, std::vector<std::filesystem::path> fontDirs = {},
+                        std::filesystem::path probeCache = {});
     /// Null with a log line when the renderer is not valid(); the caller then uses NullRenderer.
-    static std::unique_ptr<GlRenderer> Create(platform::Window& window, std::vector<std::filesystem::path> fontDirs = {});
+    static std::unique_ptr<GlRenderer> Create(platform::Window& window, std::vector<std::filesystem::path> fontDirs = {},
+                                              std::filesystem::path probeCache = {});
     ~GlRenderer() override;
 
     bool valid() const { return m_valid; }
@@ -41,7 +44,7 @@ public:
 
 private:
     struct Impl;
-    bool Init();
+    bool Init(const std::filesystem::path& probeCache);
     /// Milliseconds one full-screen pass of a lit-surface shader takes at the output size; 0 on failure.
     double ProbePass();
     void RenderCamera(const CameraItem& camera, bool first, int outWidth, int outHeight);

@@ -1,10 +1,16 @@
 #include "engine/render/MachineProfile.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -25,6 +31,66 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0 * 0.75;
 constexpr int kSoftwareLowest = 1;
 constexpr int kSoftwareHighest = 2;
 constexpr double kSoftwareSlowPassMs = 12.0;
+constexpr int kProbeCacheFormat = 1;
+/// A kept pass longer than this (milliseconds) is not a measurement but damage.
+constexpr double kLongestProbePassMs = 10000.0;
+}
+
+std::string ProbeCacheKey(const std::string& rendererName, int outputWidth, int outputHeight) {
+    return rendererName + " at " + std::to_string(outputWidth) + "x" + std::to_string(outputHeight);
+}
+
+std::optional<double> ReadProbeCache(const std::filesystem::path& file, const std::string& key) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return std::nullopt;
+    }
+    const auto damaged = [&](const std::string& why) {
+        Log::Warning("MachineProfile: '" + file.string() + "' " + why + "; the machine is measured again");
+        return std::nullopt;
+    };
+    try {
+        std::ifstream in(file);
+        const nlohmann::json json = nlohmann::json::parse(in);
+        if (!json.is_object() || json.value("format", 0) != kProbeCacheFormat || !json.contains("renderer") ||
+            !json["renderer"].is_string() || !json.contains("probePassMs") || !json["probePassMs"].is_number()) {
+            return damaged("is not a probe record");
+        }
+        if (json["renderer"].get<std::string>() != key) {
+            return std::nullopt;
+        }
+        const double ms = json["probePassMs"].get<double>();
+        if (!std::isfinite(ms) || ms <= 0.0 || ms > kLongestProbePassMs) {
+            return damaged("holds a pass of " + std::to_string(ms) + " ms");
+        }
+        return ms;
+    } catch (const std::exception& e) {
+        return damaged(std::string("cannot be read (") + e.what() + ")");
+    }
+}
+
+bool WriteProbeCache(const std::filesystem::path& file, const std::string& key, double probePassMs) {
+    const nlohmann::json json = {{"format", kProbeCacheFormat}, {"renderer", key}, {"probePassMs", probePassMs}};
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    std::error_code ec;
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << json.dump(2) << "\n";
+        out.close();
+        if (!out) {
+            Log::Warning("MachineProfile: cannot write '" + partial.string() + "'");
+            std::filesystem::remove(partial, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        Log::Warning("MachineProfile: cannot replace '" + file.string() + "': " + ec.message());
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
 }
 
 bool IsSoftwareRasteriser(const std::string& rendererName) {

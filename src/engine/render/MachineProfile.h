@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,16 @@ struct MachineProfile {
     /// measured.
     double probePassMs = 0.0;
 };
+
+/// What the probe is kept under: the renderer's description and the output size it was measured at, since
+/// a pass over the screen costs with its pixels.
+std::string ProbeCacheKey(const std::string& rendererName, int outputWidth, int outputHeight);
+/// The probe's verdict a start before kept in `file` under the same key, so this start need not measure
+/// again; none when the file is missing, was written for another key, or is damaged (logged).
+std::optional<double> ReadProbeCache(const std::filesystem::path& file, const std::string& key);
+/// Keeps the probe's verdict for later starts; false (logged) when it cannot be written. The file is
+/// replaced whole, so a start cut short never leaves half of one.
+bool WriteProbeCache(const std::filesystem::path& file, const std::string& key, double probePassMs);
 
 /// Mesa's and Google's CPU rasterisers: every pixel, sample and pass is paid for on the CPU.
 bool IsSoftwareRasteriser(const std::string& rendererName);

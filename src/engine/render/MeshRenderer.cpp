@@ -32,6 +32,7 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
         .Field("unlit", &MeshRenderer::unlit)
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("receiveShadows", &MeshRenderer::receiveShadows)
+        .Field("translucent", &MeshRenderer::translucent)
         .Field("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
@@ -165,6 +166,7 @@ void MeshRenderer::SyncRenderItems() {
     m.unlit = unlit;
     m_item.castShadows = castShadows;
     m_item.receiveShadows = receiveShadows;
+    m_item.translucent = translucent;
 }
 
 }

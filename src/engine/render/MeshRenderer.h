@@ -42,6 +42,9 @@ public:
     bool unlit = false;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Seen through by the colour's alpha (0 clear, 1 solid) and casting no shadow; otherwise the alpha
+    /// is ignored.
+    bool translucent = false;
 
     static void Describe(TypeBuilder<MeshRenderer>& type);
 

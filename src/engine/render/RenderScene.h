@@ -34,6 +34,9 @@ struct MeshItem {
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Blended over what lies behind it by the colour's alpha, after the opaque geometry; hides nothing
+    /// behind it and casts no shadow.
+    bool translucent = false;
 };
 
 enum class LightType { Directional, Point };

@@ -34,7 +34,9 @@ public:
         Vector4 uv{0.0f};
     };
 
-    static constexpr int kInitialSize = 1024;
+    /// Texels a side. Home's texts fill about a quarter of this; the image and its texture (with mipmaps)
+    /// cost 1 and 1.3 MiB at this size, four times that at the next, to which it grows when it must.
+    static constexpr int kInitialSize = 512;
     static constexpr int kMaximumSize = 2048;
 
     FontAtlas();

@@ -1,12 +1,10 @@
 #include "engine/video/VideoDecoder.h"
 
 #include "engine/core/Log.h"
+#include "engine/video/FfmpegLibrary.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -17,19 +15,24 @@ namespace engine {
 
 namespace {
 
+/// Only called once Open found the libraries.
+const FfmpegLibrary& Ff() {
+    return *FfmpegLibrary::Get();
+}
+
 /// Times closer than this, in seconds, count as equal (frame times come from rational time bases).
 constexpr double kTimeSlack = 1e-6;
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
 void QuietFfmpeg() {
     // FFmpeg's own lines about damaged input would flood the log; we write one line of our own instead.
     static const bool once = [] {
-        av_log_set_level(AV_LOG_FATAL);
+        Ff().av_log_set_level(AV_LOG_FATAL);
         return true;
     }();
     (void)once;
@@ -65,13 +68,19 @@ struct VideoDecoder::Impl {
     ~Impl() { Close(); }
 
     void Close() {
-        sws_freeContext(scaler);
+        stream = -1;
+        hasCurrent = hasNext = false;
+        // Nothing was made, so FFmpeg need not be loaded to free it.
+        if (!format && !codec && !scaler && !packet && !current && !next) {
+            return;
+        }
+        Ff().sws_freeContext(scaler);
         scaler = nullptr;
-        av_frame_free(&current);
-        av_frame_free(&next);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        Ff().av_frame_free(&current);
+        Ff().av_frame_free(&next);
+        Ff().av_packet_free(&packet);
+        Ff().avcodec_free_context(&codec);
+        Ff().avformat_close_input(&format);
         stream = -1;
         hasCurrent = hasNext = false;
     }
@@ -100,7 +109,7 @@ struct VideoDecoder::Impl {
     /// The next frame in presentation order into `frame`; false at the end (or when nothing more decodes).
     bool Decode(AVFrame* frame) {
         while (!drained) {
-            const int received = avcodec_receive_frame(codec, frame);
+            const int received = Ff().avcodec_receive_frame(codec, frame);
             if (received == 0) {
                 ++decoded;
                 return true;
@@ -114,22 +123,22 @@ struct VideoDecoder::Impl {
                 drained = true;
                 break;
             }
-            const int read = av_read_frame(format, packet);
+            const int read = Ff().av_read_frame(format, packet);
             if (read < 0) {
                 if (read != AVERROR_EOF) {
                     Damaged("reading stopped (" + ErrorText(read) + "); the video ends here");
                 }
-                avcodec_send_packet(codec, nullptr);
+                Ff().avcodec_send_packet(codec, nullptr);
                 flushing = true;
                 continue;
             }
             if (packet->stream_index == stream) {
-                const int sent = avcodec_send_packet(codec, packet);
+                const int sent = Ff().avcodec_send_packet(codec, packet);
                 if (sent < 0 && sent != AVERROR(EAGAIN)) {
                     Damaged("a damaged part was skipped (" + ErrorText(sent) + ")");
                 }
             }
-            av_packet_unref(packet);
+            Ff().av_packet_unref(packet);
         }
         return false;
     }
@@ -145,7 +154,7 @@ struct VideoDecoder::Impl {
     void Convert(Image& image) {
         const int w = current->width;
         const int h = current->height;
-        scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(current->format), w, h,
+        scaler = Ff().sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(current->format), w, h,
                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) {
             Damaged("frames of this pixel format cannot be converted");
@@ -155,14 +164,14 @@ struct VideoDecoder::Impl {
         // range).
         const int space = current->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : current->colorspace;
         const int fullRange = current->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-        sws_setColorspaceDetails(scaler, sws_getCoefficients(space), fullRange,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        Ff().sws_setColorspaceDetails(scaler, Ff().sws_getCoefficients(space), fullRange,
+                                 Ff().sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         image.width = w;
         image.height = h;
         image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         std::uint8_t* planes[4] = {image.rgba.data(), nullptr, nullptr, nullptr};
         int strides[4] = {w * 4, 0, 0, 0};
-        sws_scale(scaler, current->data, current->linesize, 0, h, planes, strides);
+        Ff().sws_scale(scaler, current->data, current->linesize, 0, h, planes, strides);
         ++image.version;
     }
 
@@ -181,7 +190,6 @@ VideoDecoder::VideoDecoder() : m_impl(std::make_unique<Impl>()) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::filesystem::path& file, std::string name) {
-    QuietFfmpeg();
     Close();
     Impl& d = *m_impl;
     d.file = file;
@@ -192,30 +200,34 @@ bool VideoDecoder::Open(const std::filesystem::path& file, std::string name) {
         d.Close();
         return false;
     };
+    if (!FfmpegLibrary::Get()) {
+        return fail("cannot be decoded without FFmpeg");
+    }
+    QuietFfmpeg();
 
-    if (const int opened = avformat_open_input(&d.format, file.c_str(), nullptr, nullptr); opened < 0) {
+    if (const int opened = Ff().avformat_open_input(&d.format, file.c_str(), nullptr, nullptr); opened < 0) {
         return fail("cannot be opened (" + ErrorText(opened) + ")");
     }
-    if (const int found = avformat_find_stream_info(d.format, nullptr); found < 0) {
+    if (const int found = Ff().avformat_find_stream_info(d.format, nullptr); found < 0) {
         return fail("is not a readable video (" + ErrorText(found) + ")");
     }
     const AVCodec* decoder = nullptr;
-    d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    d.stream = Ff().av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (d.stream < 0 || !decoder) {
         return fail("holds no video that can be decoded");
     }
     const AVStream* stream = d.format->streams[d.stream];
-    d.codec = avcodec_alloc_context3(decoder);
-    if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0) {
+    d.codec = Ff().avcodec_alloc_context3(decoder);
+    if (!d.codec || Ff().avcodec_parameters_to_context(d.codec, stream->codecpar) < 0) {
         return fail("its decoder cannot be set up");
     }
     d.codec->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    if (const int ready = avcodec_open2(d.codec, decoder, nullptr); ready < 0) {
+    if (const int ready = Ff().avcodec_open2(d.codec, decoder, nullptr); ready < 0) {
         return fail("its decoder cannot be opened (" + ErrorText(ready) + ")");
     }
-    d.packet = av_packet_alloc();
-    d.current = av_frame_alloc();
-    d.next = av_frame_alloc();
+    d.packet = Ff().av_packet_alloc();
+    d.current = Ff().av_frame_alloc();
+    d.next = Ff().av_frame_alloc();
     d.timeBase = av_q2d(stream->time_base);
     d.startStamp = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
@@ -311,8 +323,8 @@ void VideoDecoder::Rewind() {
     if (!d.codec) {
         return;
     }
-    const bool sought = av_seek_frame(d.format, d.stream, d.startStamp, AVSEEK_FLAG_BACKWARD) >= 0;
-    avcodec_flush_buffers(d.codec);
+    const bool sought = Ff().av_seek_frame(d.format, d.stream, d.startStamp, AVSEEK_FLAG_BACKWARD) >= 0;
+    Ff().avcodec_flush_buffers(d.codec);
     if (sought && d.Start()) {
         return;
     }

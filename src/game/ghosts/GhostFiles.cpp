@@ -54,7 +54,8 @@ std::string ExportGhost(const std::filesystem::path& dataDir, int level, const s
     return {};
 }
 
-std::string ImportGhost(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+std::string ImportGhost(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                        int* installedLevel) {
     std::string error;
     const std::optional<RunRecord> run = LoadRunFile(file, std::nullopt, error);
     if (!run) {
@@ -62,6 +63,9 @@ std::string ImportGhost(const std::filesystem::path& dataDir, const std::filesys
     }
     if (auto failed = ReplaceFileAtomically(RivalGhostFile(dataDir, run->level), EncodeRunFile(*run))) {
         return failed.value();
+    }
+    if (installedLevel) {
+        *installedLevel = run->level;
     }
     return {};
 }

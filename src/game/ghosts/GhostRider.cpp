@@ -29,6 +29,7 @@ void CopyShapes(engine::Engine& engine, const engine::GameObject& source, engine
         drawn->color = tint;
         drawn->emission = tint * 0.35f;
         drawn->unlit = true;
+        drawn->translucent = true;
         drawn->castShadows = false;
         drawn->receiveShadows = false;
     }

@@ -14,7 +14,8 @@ class GameObject;
 namespace game {
 
 /// A recorded run ridden again beside the player: the vehicle's and rider's shapes copied from the
-/// player's vehicle, unlit and tinted, without colliders or sound, posed from the run at the run clock.
+/// player's vehicle, unlit, tinted and see-through (by the tint's alpha), without colliders or sound,
+/// posed from the run at the run clock.
 class GhostRider {
 public:
     GhostRider(engine::Engine& engine, engine::GameObject& playerRoot, RunRecord run, engine::Color tint,

@@ -18,8 +18,9 @@ namespace game {
 
 namespace {
 
-const engine::Color kGhostTint{0.55f, 0.8f, 1.0f, 0.45f};
-const engine::Color kRivalTint{1.0f, 0.6f, 0.3f, 0.45f};
+/// The alpha is the ghosts' opacity: enough to read the rider's pose, and the track still shows through.
+const engine::Color kGhostTint{0.55f, 0.8f, 1.0f, 0.4f};
+const engine::Color kRivalTint{1.0f, 0.6f, 0.3f, 0.4f};
 const engine::Color kAheadColour{0.2f, 0.95f, 0.3f, 1.0f};
 const engine::Color kBehindColour{1.0f, 0.25f, 0.2f, 1.0f};
 /// Where a gap label floats in a gate's own frame, metres: just above its banner, on the camera's side.
@@ -27,7 +28,7 @@ const engine::Vector3 kGapLabelOffset{1.3f, 4.05f, -2.95f};
 
 } // namespace
 
-GhostSystem::GhostSystem(engine::Engine& engine) : m_engine(engine) {}
+GhostSystem::GhostSystem(engine::Engine& engine) : m_engine(engine), m_notice(engine) {}
 
 GhostSystem::~GhostSystem() {
     WaitForWrites();
@@ -129,6 +130,27 @@ void GhostSystem::ShowGap(const engine::Transform& gate, std::int64_t clock) {
     text->fontStyle = engine::FontStyle::Bold;
     text->anchor = engine::TextAnchor::MiddleCenter;
     text->alignment = engine::TextAlignment::Center;
+}
+
+void GhostSystem::FrameBegin() {
+    m_notice.Tick(m_engine.time().unscaledDeltaTime());
+}
+
+void GhostSystem::FileDropped(const std::filesystem::path& file) {
+    int level = 0;
+    std::string error = ImportGhost(m_engine.application().persistentDataPath(), file, &level);
+    if (error.empty()) {
+        engine::Log::Info("Rival ghost installed for level " + std::to_string(level) + " from " + file.string());
+        m_notice.Show("Rival ghost installed for level " + std::to_string(level));
+        return;
+    }
+    engine::Log::Warning("Ghost file refused: " + error);
+    // The reason without the folders, which would crowd the line.
+    const std::string path = file.string() + ": ";
+    if (error.rfind(path, 0) == 0) {
+        error = file.filename().string() + ": " + error.substr(path.size());
+    }
+    m_notice.Show("Ghost file refused: " + error);
 }
 
 void GhostSystem::FixedStep(float fixedDeltaTime) {

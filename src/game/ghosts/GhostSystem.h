@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Subsystem.h"
+#include "game/ghosts/GhostNotice.h"
 #include "game/ghosts/GhostRider.h"
 #include "game/ghosts/RunRecorder.h"
 
@@ -25,7 +26,11 @@ public:
     explicit GhostSystem(engine::Engine& engine);
     ~GhostSystem() override;
 
+    void FrameBegin() override;
     void FixedStep(float fixedDeltaTime) override;
+    /// A run file dropped on the window is installed as a rival ghost, as --import-ghost does; a notice
+    /// says for which level, or why not.
+    void FileDropped(const std::filesystem::path& file) override;
 
     /// Waits until every run file handed to the writer is on disk; for tests and shutdown.
     void WaitForWrites();
@@ -34,6 +39,7 @@ public:
     /// The ghosts riding in the current level.
     const GhostRider* ghost() const { return m_ghost ? &*m_ghost : nullptr; }
     const GhostRider* rival() const { return m_rival ? &*m_rival : nullptr; }
+    const GhostNotice& notice() const { return m_notice; }
 
 private:
     engine::Engine& m_engine;
@@ -53,6 +59,7 @@ private:
     /// Ghosts written in this session by level: the file may still be on its way to disk.
     std::map<int, std::shared_ptr<const RunRecord>> m_written;
     std::vector<std::thread> m_writers;
+    GhostNotice m_notice;
 
     void BeginRun(engine::GameObject& playerRoot, int level);
     void EndRun(std::int64_t clock);

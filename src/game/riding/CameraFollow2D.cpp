@@ -65,7 +65,9 @@ void CameraFollow2D::LateUpdate() {
         if (!m_crashHeight) {
             m_crashHeight = cam->position().y;
         }
-        y = std::max(y, CrashFloor(followed));
+        if (crashFraming) {
+            y = std::max(y, CrashFloor(followed));
+        }
     } else {
         m_crashHeight.reset();
     }

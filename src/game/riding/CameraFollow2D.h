@@ -23,6 +23,9 @@ public:
     float WantedDistance = 0.0f;
     /// Per second: how fast the camera eases to a new height or distance.
     float zoneDamping = 1.5f;
+    /// After a crash, keeps the camera above the ground under the fallen rider; off while something other
+    /// than the live rider (a replay of the run) is followed.
+    bool crashFraming = true;
     /// The camera's own placement, taken at start; it lives exactly as long as this component.
     engine::Transform* cam = nullptr;
 

@@ -20,6 +20,7 @@ void Settings_Menu::Describe(engine::TypeBuilder<Settings_Menu>& type) {
         .Field("dynamicResolution", &Settings_Menu::dynamicResolution)
         .Field("vSync", &Settings_Menu::vSync)
         .Field("HDR", &Settings_Menu::HDR)
+        .Field("ghosts", &Settings_Menu::ghosts)
         .Field("qualityLevel", &Settings_Menu::qualityLevel)
         .Field("resolutionQuality", &Settings_Menu::resolutionQuality)
         .Field("antiAliasing", &Settings_Menu::antiAliasing)
@@ -33,6 +34,7 @@ void Settings_Menu::Describe(engine::TypeBuilder<Settings_Menu>& type) {
         .Method("Set_Fog_Effect", &Settings_Menu::Set_Fog_Effect)
         .Method("Set_vSync", &Settings_Menu::Set_vSync)
         .Method("Set_HDR", &Settings_Menu::Set_HDR)
+        .Method("Set_Ghosts", &Settings_Menu::Set_Ghosts)
         .Method("Disable_Object", &Settings_Menu::Disable_Object);
 }
 
@@ -52,6 +54,10 @@ void Settings_Menu::Start() {
     show(vSync, prefs::kVSync);
     show(HDR, prefs::kHdr);
     show(dynamicResolution, prefs::kDynamicResolution);
+    // Ghosts are shown unless the player switched them off.
+    if (ghosts) {
+        ghosts->SetIsOnWithoutNotify(prefs.GetInt(prefs::kGhosts, 1) != 0);
+    }
     const auto choose = [&](const engine::Ref<engine::ui::Dropdown>& dropdown, const char* key) {
         if (dropdown) {
             dropdown->SetValueWithoutNotify(prefs.GetInt(key, 0));
@@ -192,6 +198,15 @@ void Settings_Menu::Set_HDR() {
 engine::Routine Settings_Menu::Toggle_HDR() {
     co_await engine::WaitForEndOfFrame();
     SetHdrAllLevels(engine(), StoreToggle(HDR, prefs::kHdr) == 1);
+}
+
+void Settings_Menu::Set_Ghosts() {
+    StartCoroutine(Ghosts());
+}
+
+engine::Routine Settings_Menu::Ghosts() {
+    co_await engine::WaitForEndOfFrame();
+    StoreToggle(ghosts, prefs::kGhosts);
 }
 
 void Settings_Menu::Disable_Object(std::string target) {

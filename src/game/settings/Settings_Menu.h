@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::ui::Toggle> dynamicResolution;
     engine::Ref<engine::ui::Toggle> vSync;
     engine::Ref<engine::ui::Toggle> HDR;
+    engine::Ref<engine::ui::Toggle> ghosts;
     /// Quality preset (8 entries), resolution step (4) and anti-aliasing step (4), by index.
     engine::Ref<engine::ui::Dropdown> qualityLevel;
     engine::Ref<engine::ui::Dropdown> resolutionQuality;
@@ -43,6 +44,8 @@ public:
     void Set_Fog_Effect();
     void Set_vSync();
     void Set_HDR();
+    /// Takes effect from the next level started.
+    void Set_Ghosts();
     void Disable_Object(std::string target);
 
 protected:
@@ -56,6 +59,7 @@ private:
     engine::Routine Fog_Effect();
     engine::Routine v_Sync();
     engine::Routine Toggle_HDR();
+    engine::Routine Ghosts();
 
     /// Stores a toggle's state, 1 or 0, in its key; the stored value (0 with no toggle).
     int StoreToggle(const engine::Ref<engine::ui::Toggle>& toggle, const char* key);

@@ -89,6 +89,8 @@ inline constexpr char kBloomEffect[] = "Bloom Effect";
 inline constexpr char kPostEffects[] = "Post Effects";
 /// int, 1 = scene fog on. Default 0; first run writes 0.
 inline constexpr char kFogEffect[] = "Fog Effect";
+/// int, 0 = ghosts hidden in levels, anything else shown. Default 1.
+inline constexpr char kGhosts[] = "Ghosts";
 /// int, 1 = cameras allow dynamic resolution. Default 0; first run writes 0.
 inline constexpr char kDynamicResolution[] = "Dynamic Resolution";
 /// int, vertical sync: any non-zero value is on (the one exception to "only 1 is on"). Default 0; first run

@@ -439,5 +439,41 @@ TEST(GlRendererEsTest, ShadersCompileAsGlslEs300) {
     EXPECT_TRUE(renderer) << (log.Lines().empty() ? "" : log.Lines().back().text);
 }
 
+TEST(GlRendererProbeTest, TheMachineIsMeasuredOnceAndTheVerdictKeptForLaterStarts) {
+    platform::WindowSettings settings;
+    settings.hidden = true;
+    settings.width = 160;
+    settings.height = 90;
+    auto window = platform::Window::Create(settings);
+    if (!window) {
+        GTEST_SKIP() << "no GL context can be made here";
+    }
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "machine_probe.json";
+    const std::string key = ProbeCacheKey(window->rendererName(), window->drawableWidth(), window->drawableHeight());
+    {
+        auto first = GlRenderer::Create(*window, {}, file);
+        ASSERT_TRUE(first);
+        ASSERT_GT(first->machine().probePassMs, 0.0);
+        EXPECT_EQ(ReadProbeCache(file, key), first->machine().probePassMs);
+    }
+    // A kept verdict is used as it stands: one slower than any real pass here picks the cheapest level.
+    ASSERT_TRUE(WriteProbeCache(file, key, 900.0));
+    {
+        auto later = GlRenderer::Create(*window, {}, file);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(later->machine().probePassMs, 900.0);
+        EXPECT_EQ(later->quality().defaultLevel(), 0);
+    }
+    // Another renderer's verdict is not this one's: it is measured again and replaced.
+    ASSERT_TRUE(WriteProbeCache(file, ProbeCacheKey("another renderer", 160, 90), 900.0));
+    {
+        auto other = GlRenderer::Create(*window, {}, file);
+        ASSERT_TRUE(other);
+        EXPECT_LT(other->machine().probePassMs, 900.0);
+        EXPECT_EQ(ReadProbeCache(file, key), other->machine().probePassMs);
+    }
+}
+
 }
 }

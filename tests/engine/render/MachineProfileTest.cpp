@@ -1,6 +1,10 @@
 #include "engine/render/MachineProfile.h"
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -114,6 +118,44 @@ TEST(MachineProfileTest, TheRasteriserThreadsTheEnvironmentAsksForWin) {
     } else {
         unsetenv("LP_NUM_THREADS");
     }
+}
+
+TEST(MachineProfileTest, AKeptProbeIsReadBackOnlyForTheSameRendererAndSize) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "machine_probe.json";
+    const std::string key = ProbeCacheKey("llvmpipe (LLVM 15.0.6, 256 bits)", 1280, 720);
+    EXPECT_FALSE(ReadProbeCache(file, key)) << "nothing kept yet";
+    ASSERT_TRUE(WriteProbeCache(file, key, 3.25));
+    EXPECT_EQ(ReadProbeCache(file, key), 3.25);
+    EXPECT_FALSE(ReadProbeCache(file, ProbeCacheKey("llvmpipe (LLVM 16.0.6, 256 bits)", 1280, 720)));
+    EXPECT_FALSE(ReadProbeCache(file, ProbeCacheKey("llvmpipe (LLVM 15.0.6, 256 bits)", 1920, 1080)));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "machine_probe.json.partial"));
+}
+
+TEST(MachineProfileTest, ADamagedProbeRecordIsLoggedAndMeasuredAgain) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "machine_probe.json";
+    const std::string key = ProbeCacheKey("llvmpipe", 1280, 720);
+    const char* damaged[] = {
+        "",
+        "{\"format\": 1, \"renderer\": \"llvmpipe at 1280x720\", \"probePassMs\": 3.",
+        "[1, 2, 3]",
+        "{\"format\": 7, \"renderer\": \"llvmpipe at 1280x720\", \"probePassMs\": 3.0}",
+        "{\"format\": 1, \"renderer\": 12, \"probePassMs\": 3.0}",
+        "{\"format\": 1, \"renderer\": \"llvmpipe at 1280x720\", \"probePassMs\": \"fast\"}",
+        "{\"format\": 1, \"renderer\": \"llvmpipe at 1280x720\", \"probePassMs\": -2.0}",
+        "{\"format\": 1, \"renderer\": \"llvmpipe at 1280x720\", \"probePassMs\": 0}",
+        "{\"format\": 1, \"renderer\": \"llvmpipe at 1280x720\", \"probePassMs\": 1e300}",
+    };
+    for (const char* text : damaged) {
+        std::ofstream(file, std::ios::trunc) << text;
+        LogCapture log;
+        EXPECT_FALSE(ReadProbeCache(file, key)) << text;
+        EXPECT_TRUE(log.Contains("measured again", LogLevel::Warning)) << text;
+    }
+    // A new verdict replaces the damaged one.
+    ASSERT_TRUE(WriteProbeCache(file, key, 2.5));
+    EXPECT_EQ(ReadProbeCache(file, key), 2.5);
 }
 
 }

@@ -69,7 +69,7 @@ TEST_F(Fonts, AtlasGrowsWhenFullAndKeepsItsGlyphs) {
     }
     ASSERT_TRUE(full);
     fresh.BeginFrame();
-    EXPECT_EQ(fresh.width(), FontAtlas::kMaximumSize);
+    EXPECT_EQ(fresh.width(), FontAtlas::kInitialSize * 2);
     EXPECT_NEAR(a->uv.x, uvBefore.x * 0.5f, 1e-6f) << "same texels, half the texture coordinate";
     EXPECT_NE(fresh.GetGlyph(FontStyle::Bold, 300, U'Q'), nullptr);
 }

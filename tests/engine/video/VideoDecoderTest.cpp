@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -151,6 +152,30 @@ TEST(VideoDecoderTest, MissingOrDamagedFilesAreReportedAndSafe) {
         EXPECT_LE(video.decodedFrames(), 105);
         EXPECT_TRUE(log.Contains(std::string("video '") + name + "'", LogLevel::Warning));
     }
+}
+
+/// Whether a library whose file name starts so is mapped into this process.
+bool Loaded(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/" + library) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each test runs in a process of its own, so nothing opened a video before this one.
+TEST(VideoDecoderTest, FfmpegIsLoadedWithTheFirstVideoOpenedNotAtStart) {
+    { VideoDecoder unused; }
+    EXPECT_FALSE(Loaded("libavcodec.so"));
+    EXPECT_FALSE(Loaded("libavformat.so"));
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(Intro()));
+    EXPECT_TRUE(Loaded("libavcodec.so"));
+    Image image;
+    EXPECT_TRUE(decoder.FrameAt(0.0, image));
+    EXPECT_GT(image.width, 0);
 }
 
 } // namespace

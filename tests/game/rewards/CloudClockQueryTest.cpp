@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace game::rewards {
@@ -159,6 +161,25 @@ TEST(CloudClockQuery, AnUntrustedCertificateIsRefused) {
     EXPECT_FALSE(run.succeeded);
     EXPECT_TRUE(log.Contains("Error Loading Cloud Clock " + url + ". Retrying connection 3"));
     EXPECT_NE(run.error.find("certificate"), std::string::npos) << run.error;
+}
+
+bool CurlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/libcurl.so") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each test runs in a process of its own, so no request was made before this one.
+TEST(CloudClockQuery, LibcurlIsOpenedWithTheFirstRequestNotAtStart) {
+    { auto unused = sdk::net::MakeCurlHttpClient(); }
+    EXPECT_FALSE(CurlLoaded());
+    TimeServer server;
+    ASSERT_TRUE(Ask({{"local", server.Url("/good"), kFormat}}).succeeded);
+    EXPECT_TRUE(CurlLoaded());
 }
 
 } // namespace

@@ -31,8 +31,8 @@ TEST_F(HudLayoutTest, PrefabsLoadCleanlyAndEveryButtonIsALargeTargetOnScreenClea
         EXPECT_FALSE(ours && line.level != engine::LogLevel::Info) << line.text;
     }
 
-    const char* panels[] = {"HUD",        "Retry",        "Over", "Win", "LevelDetailsPanel",
-                            "PausePanel", "InternetCheck"};
+    const char* panels[] = {"HUD",        "Retry",         "Over",  "Win", "LevelDetailsPanel",
+                            "PausePanel", "InternetCheck", "Replay"};
     for (const char* panel : panels) {
         SCOPED_TRACE(panel);
         for (const char* other : panels) {

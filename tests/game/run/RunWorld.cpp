@@ -11,6 +11,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/ghosts/ReplayComponents.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/riding/Motorcycle_Controller.h"
 #include "game/run/GameManage.h"
@@ -47,6 +48,8 @@ RunWorld::RunWorld() {
     // The level interface carries the settings panel and the scene settings.
     engine::RegisterRenderComponents(engine->registry());
     game::RegisterSettingsComponents(engine->registry());
+    // The result panels watch their run again.
+    game::RegisterReplayComponents(engine->registry());
     engine->AddSubsystem<engine::TweenSystem>(*engine);
     engine->AddSubsystem<engine::AudioSystem>(*engine);
     engine->AddSubsystem<engine::ui::UiSystem>(*engine);

@@ -8,7 +8,10 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ghosts/GhostFiles.h"
+#include "game/ghosts/RunRecorder.h"
 #include "game/settings/GraphicsSetting.h"
+#include "game/state/AtomicFile.h"
 #include "game/state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +173,35 @@ TEST_F(GraphicsMenuTest, TheSwitchesStoreAndApplyBloomPostEffectsFogDynamicResol
     EXPECT_FALSE(camera->renderPostProcessing);
     EXPECT_TRUE(camera->allowDynamicResolution);
     EXPECT_TRUE(renderer().settings().postProcess.bloomActive);
+}
+
+TEST_F(GraphicsMenuTest, TheGhostsSwitchHidesTheStoredGhostFromTheNextLevelAndShowsItAgain) {
+    game::RunRecord ghost;
+    ghost.level = kLevel1;
+    ghost.parts = {"Chassis"};
+    for (int i = 0; i < 10; ++i) {
+        ghost.frames.push_back({i * game::kRunSampleTicks, {game::QuantisePose(0.2f * i, 1, 0, 0, 0, 0, 1)}});
+    }
+    ghost.finalClock = ghost.frames.back().clock;
+    ASSERT_FALSE(game::ReplaceFileAtomically(game::GhostFile(dataDir.path(), kLevel1), game::EncodeRunFile(ghost)));
+    const auto rideLevel1 = [&] {
+        ASSERT_TRUE(PrepareLevelStart(TutorialDoneRecord(), kLevel1, 0, 0));
+        LoadScene(kLevel1);
+        Simulate(1.0);
+    };
+    const struct {
+        bool shownBefore;
+        int stored;
+    } flips[] = {{true, 0}, {false, 1}};
+    for (const auto& flip : flips) {
+        Open(kHome);
+        OpenGraphicsMenu();
+        EXPECT_EQ(Switch("ghosts").isOn(), flip.shownBefore);
+        Flip("ghosts");
+        EXPECT_EQ(prefs().GetInt(prefs::kGhosts, -1), flip.stored);
+        rideLevel1();
+        EXPECT_EQ(engine->Find("Ghost") != nullptr, flip.stored == 1) << "after storing " << flip.stored;
+    }
 }
 
 TEST_F(GraphicsMenuTest, ANewPlayerStartsAtTheLevelMeasuredForThisMachine) {

@@ -11,17 +11,10 @@ namespace engine::gl {
 
 namespace {
 
-// Variant keys: bits 0-2 the output bits (OutputKey), 3-4 shadows, 5-8 point lights, 9 textured, 10 unlit,
-// 11 vertex lighting, 12 instanced.
-constexpr std::uint32_t kTextured = 1u << 9;
-constexpr std::uint32_t kUnlit = 1u << 10;
-constexpr std::uint32_t kVertexLighting = 1u << 11;
-constexpr std::uint32_t kInstanced = 1u << 12;
-
-std::uint32_t LightingKey(int shadows, int points, bool vertexLighting) {
-    return (static_cast<std::uint32_t>(shadows) << 3) | (static_cast<std::uint32_t>(points) << 5) |
-           (vertexLighting ? kVertexLighting : 0u);
-}
+constexpr std::uint32_t kTextured = GlScenePass::kTextured;
+constexpr std::uint32_t kUnlit = GlScenePass::kUnlit;
+constexpr std::uint32_t kVertexLighting = GlScenePass::kVertexLighting;
+constexpr std::uint32_t kInstanced = GlScenePass::kInstanced;
 
 std::string SceneDefines(std::uint32_t key) {
     return OutputDefines(key & 7u) + "#define SHADOWS " + std::to_string((key >> 3) & 3u) +
@@ -169,6 +162,7 @@ void GlScenePass::Collect(const RenderScene& scene, GlMeshCache& meshes, GlTextu
             d.unlit = item->material.unlit || part.material.unlit;
             d.castShadows = item->castShadows;
             d.receiveShadows = item->receiveShadows;
+            d.translucent = item->translucent;
             m_draws.push_back(d);
         }
     }
@@ -258,7 +252,7 @@ void GlScenePass::DrawShadows(const Matrix4& lightViewProjection, float texelsPe
     m_members.clear();
     // Depth only: copies of a mesh join one draw whatever their material.
     for (const Draw& d : m_draws) {
-        if (!d.castShadows || !frustum.Intersects(d.boundsMin, d.boundsMax)) {
+        if (!d.castShadows || d.translucent || !frustum.Intersects(d.boundsMin, d.boundsMax)) {
             continue;
         }
         const int lod = PickLod(d, d.roundRadius * texelsPerMetre, errorTexels);
@@ -352,7 +346,7 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
     // Front to back, so hidden pixels fail the depth test before they are shaded.
     m_visible.clear();
     for (const Draw& d : m_draws) {
-        if (frame.frustum.Intersects(d.boundsMin, d.boundsMax)) {
+        if (!d.translucent && frame.frustum.Intersects(d.boundsMin, d.boundsMax)) {
             const Vector3 nearest = glm::clamp(frame.view.position, d.boundsMin, d.boundsMax);
             m_visible.emplace_back(glm::distance(nearest, frame.view.position), &d);
         }

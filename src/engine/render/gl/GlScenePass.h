@@ -16,6 +16,17 @@ namespace engine::gl {
 /// followed by the sky where nothing was drawn.
 class GlScenePass {
 public:
+    // Scene program keys: bits 0-2 the output bits (OutputKey), 3-4 shadows, 5-8 point lights, 9 textured,
+    // 10 unlit, 11 vertex lighting, 12 instanced.
+    static constexpr std::uint32_t kTextured = 1u << 9;
+    static constexpr std::uint32_t kUnlit = 1u << 10;
+    static constexpr std::uint32_t kVertexLighting = 1u << 11;
+    static constexpr std::uint32_t kInstanced = 1u << 12;
+    static constexpr std::uint32_t LightingKey(int shadows, int points, bool vertexLighting) {
+        return (static_cast<std::uint32_t>(shadows) << 3) | (static_cast<std::uint32_t>(points) << 5) |
+               (vertexLighting ? kVertexLighting : 0u);
+    }
+
     GlScenePass();
     ~GlScenePass();
     GlScenePass(const GlScenePass&) = delete;
@@ -29,6 +40,8 @@ public:
     void DrawShadows(const Matrix4& lightViewProjection, float texelsPerMetre, float errorTexels,
                      RenderStats& stats);
     void DrawOpaque(const GlFrameData& frame, RenderStats& stats);
+    /// The translucent parts, back to front, blended over what DrawOpaque drew for the same camera.
+    void DrawTranslucent(const GlFrameData& frame, RenderStats& stats);
     void DrawSky(const GlFrameData& frame);
 
 private:
@@ -57,6 +70,7 @@ private:
         bool unlit = false;
         bool castShadows = true;
         bool receiveShadows = true;
+        bool translucent = false;
     };
     struct Variant {
         GlProgram* program = nullptr;
@@ -101,6 +115,7 @@ private:
     GLuint m_nearestMipSampler = 0;
     std::vector<Draw> m_draws;
     std::vector<std::pair<float, const Draw*>> m_visible;
+    std::vector<std::pair<float, const Draw*>> m_translucent;
     std::vector<Batch> m_batches;
     /// The batch of each drawn part, in drawing order, and the batches found by a hash of what they share.
     std::vector<int> m_batchOf;
