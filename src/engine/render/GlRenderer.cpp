@@ -283,6 +283,10 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     if (camera.allowDynamicResolution) {
         scale *= dynamicResolutionScale();
     }
+    const float pixels = static_cast<float>(resolutionWidth()) * static_cast<float>(resolutionHeight()) * scale * scale;
+    if (s.software && pixels > static_cast<float>(kSoftwarePixelBudget)) {
+        scale *= std::sqrt(static_cast<float>(kSoftwarePixelBudget) / pixels);
+    }
     const int sceneW =
         std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionWidth()) * scale)));
     const int sceneH =
