@@ -12,7 +12,8 @@ void ReplayClock::Step(float stepSeconds) {
     if (m_paused || !(stepSeconds > 0.0f)) {
         return;
     }
-    const auto ticks = static_cast<std::int64_t>(std::llround(static_cast<double>(stepSeconds) * m_speed * 1e7));
+    const auto ticks =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(stepSeconds) * m_speed * 1e7));
     m_clock = std::min(m_end, m_clock + ticks);
     if (m_clock == m_end) {
         m_paused = true;

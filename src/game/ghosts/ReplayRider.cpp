@@ -81,15 +81,17 @@ void ReplayRider::PoseAt(std::int64_t clock) {
         return;
     }
     // Scrubbing jumps anywhere, so the sample is looked up rather than walked to.
-    const auto after = std::upper_bound(m_run.frames.begin(), m_run.frames.end(), clock,
-                                        [](std::int64_t at, const RunFrame& frame) { return at < frame.clock; });
+    const auto after =
+        std::upper_bound(m_run.frames.begin(), m_run.frames.end(), clock,
+                         [](std::int64_t at, const RunFrame& frame) { return at < frame.clock; });
     const RunFrame& frame = after == m_run.frames.begin() ? m_run.frames.front() : *(after - 1);
     for (std::size_t i = 0; i < m_parts.size() && i < frame.poses.size(); ++i) {
         float position[3];
         float rotation[4];
         PoseValues(frame.poses[i], position, rotation);
         m_parts[i]->transform().SetPosition({position[0], position[1], position[2]});
-        m_parts[i]->transform().SetRotation(engine::Quaternion(rotation[3], rotation[0], rotation[1], rotation[2]));
+        m_parts[i]->transform().SetRotation(
+            engine::Quaternion(rotation[3], rotation[0], rotation[1], rotation[2]));
     }
 }
 

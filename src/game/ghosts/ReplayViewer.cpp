@@ -57,7 +57,8 @@ void ReplayViewer::Watch() {
     // A copy: a crashed vehicle goes on being recorded, and the run must hold still while it is watched.
     RunRecord run = recorder->run();
     m_runClock = GameManage::timePlaying.count();
-    const std::int64_t end = std::min(run.frames.back().clock, std::max(m_runClock, run.frames.front().clock) + kFallKeptTicks);
+    const std::int64_t end =
+        std::min(run.frames.back().clock, std::max(m_runClock, run.frames.front().clock) + kFallKeptTicks);
     m_clock.emplace(run.frames.front().clock, end);
     m_rider.emplace(engine(), *player, std::move(run));
 
@@ -184,7 +185,8 @@ void ReplayViewer::ShowClock() {
     }
 }
 
-void ReplayViewer::PointCameras(engine::Ref<engine::GameObject>& follow, engine::Ref<engine::GameObject>& smooth) {
+void ReplayViewer::PointCameras(engine::Ref<engine::GameObject>& follow,
+                                engine::Ref<engine::GameObject>& smooth) {
     engine::GameObject* camera = engine().FindWithTag("MainCamera");
     if (!camera) {
         return;

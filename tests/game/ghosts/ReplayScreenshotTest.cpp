@@ -3,7 +3,6 @@
 // are written there as PNG files to look at.
 
 #include "WindowedGame.h"
-
 #include "app/InputRecording.h"
 #include "app/RecordingPlayer.h"
 #include "engine/core/Scene.h"

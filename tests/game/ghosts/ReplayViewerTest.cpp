@@ -3,6 +3,8 @@
 // recorded poses on the replay's clock, which pauses, runs at the chosen speed and follows the scrub bar,
 // and BACK gives the panel back with its buttons working.
 
+#include "game/ghosts/ReplayViewer.h"
+
 #include "SceneTest.h"
 #include "app/InputRecording.h"
 #include "app/RecordingPlayer.h"
@@ -13,7 +15,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ghosts/GhostSystem.h"
 #include "game/ghosts/ReplayClock.h"
-#include "game/ghosts/ReplayViewer.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/riding/CameraFollow2D.h"
 #include "game/riding/Motorcycle_Controller.h"
@@ -23,9 +24,8 @@
 #include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -224,8 +224,10 @@ TEST_F(ReplayViewerTest, AWonRunPlaysBackOnItsRecordedPosesPausesRunsAtSpeedScru
 
     Click(std::string(kBar) + "PlayPauseBt");
     DragScrubToMiddle();
-    const double half = static_cast<double>(clock.start()) + 0.5 * static_cast<double>(clock.end() - clock.start());
-    EXPECT_NEAR(static_cast<double>(ReplayClock()), half, 0.01 * static_cast<double>(clock.end() - clock.start()));
+    const double half =
+        static_cast<double>(clock.start()) + 0.5 * static_cast<double>(clock.end() - clock.start());
+    EXPECT_NEAR(static_cast<double>(ReplayClock()), half,
+                0.01 * static_cast<double>(clock.end() - clock.start()));
     Step(2);
     ExpectReplayedPoseIsRecorded("dragged to the middle");
     Click(std::string(kBar) + "PlayPauseBt");
@@ -273,7 +275,8 @@ TEST_F(ReplayViewerTest, ACrashedRunPlaysBackFromItsPanelAndBackLeavesThePanelWo
         SetKey(engine::Key::UpArrow, false);
         // The rider falls from high above where the run went, as off a ledge: the camera that framed the
         // fall must not hold the replay's camera up there.
-        for (engine::Rigidbody* body : engine->FindWithTag("Player")->GetComponentsInChildren<engine::Rigidbody>()) {
+        for (engine::Rigidbody* body :
+             engine->FindWithTag("Player")->GetComponentsInChildren<engine::Rigidbody>()) {
             body->transform().SetPosition(body->transform().position() + engine::Vector3(0.0f, 20.0f, 0.0f));
         }
         Step(2);
@@ -304,7 +307,8 @@ TEST_F(ReplayViewerTest, ACrashedRunPlaysBackFromItsPanelAndBackLeavesThePanelWo
 
         const engine::Vector3 liveAfter = liveChassis.transform().position();
         Click(std::string(kBar) + "ReplayBackBt");
-        EXPECT_NEAR(glm::distance(liveAfter, liveBefore), 0.0f, 1e-3f) << "the live vehicle stood still meanwhile";
+        EXPECT_NEAR(glm::distance(liveAfter, liveBefore), 0.0f, 1e-3f)
+            << "the live vehicle stood still meanwhile";
         EXPECT_EQ(game::GameManage::Flips, flips);
         EXPECT_TRUE(Shown(c.panel));
         EXPECT_FALSE(Shown("Canvas/Replay"));
@@ -350,8 +354,8 @@ TEST_F(ReplayViewerTest, TheViewersControlsSitClearOfTheTouchButtonsOnWideScreen
         Viewer().Viewer->SetActive(true);
         Step(2);
         std::vector<std::pair<std::string, Rect>> controls;
-        for (const char* name : {"PlayPauseBt", "Scrub", "ReplayBackBt", "Speed025Bt", "Speed05Bt", "Speed1Bt",
-                                 "Speed2Bt", "Speed4Bt"}) {
+        for (const char* name : {"PlayPauseBt", "Scrub", "ReplayBackBt", "Speed025Bt", "Speed05Bt",
+                                 "Speed1Bt", "Speed2Bt", "Speed4Bt"}) {
             controls.emplace_back(name, canvasRect(Object(std::string(kBar) + name)));
         }
         for (const char* touch : {"LeftBt", "RightBt", "BrakeBt", "AccelerateBt", "BikeJump"}) {
