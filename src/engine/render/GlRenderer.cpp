@@ -328,6 +328,8 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
 
     if (sun && sun->shadows && pipeline.shadowResolution > 0 &&
         s.shadowMap.Ensure(std::clamp(pipeline.shadowResolution, 64, s.maxTextureSize))) {
+        // The levels that light per vertex are the software rasteriser's, where every texel read counts.
+        s.shadowMap.SetFiltered(pipeline.softShadows || !pipeline.vertexLighting);
         const float distance = std::clamp(pipeline.shadowDistance, 1.0f, camera.farClip);
         frame.lightViewProjection =
             s.shadowMap.Fit(frame.view, camera.fieldOfView, aspect, frame.sunDirection, distance);
