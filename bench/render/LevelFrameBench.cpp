@@ -6,9 +6,10 @@
 //   capped_cpu_percent                                              at the default level, at the frame cap
 //   level_frame_cpu_ms_ghost, ghost_frame_cost_percent              at the default level with the level's
 //                                    ghost riding along (a run file of the same recording) against without
-//   startup_first_level_frame_s, level_peak_rss_mib                 process start to the level's first frame
-//   startup_first_home_frame_s                                      process start to the first frame of home
+//   startup_first_level_frame_s, level_peak_rss_mib                 process start to the first frame that shows
+//   startup_first_home_frame_s                                      the level, and home
 //                                    (both start-up figures are of a returning start, the machine probe kept)
+//   ui_overlay_blended_pixels                                       pixels the interface blends over the last frame
 //   headless_instructions_per_step                                  user-space instructions per physics step,
 //                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
@@ -151,9 +152,13 @@ public:
     void FramePresented(engine::Engine& engine, int /*frame*/) override {
         const engine::Scene* scene = engine.scenes().activeScene();
         if (m_run.home) {
-            if (scene && scene->buildIndex() == game::SceneLoad::kHomeScene && !m_done) {
+            if (scene && scene->buildIndex() == game::SceneLoad::kHomeScene && !m_done && Drew(engine)) {
                 m_firstHomeFrame = MonotonicSeconds();
                 m_done = true;
+                // Written at once: quitting home while its clock query waits can crash the game on the way out.
+                if (m_reportFd >= 0) {
+                    dprintf(m_reportFd, "home_startup %.4f\n", m_firstHomeFrame - m_run.startedAt);
+                }
                 engine.application().Quit();
             }
             return;
@@ -161,7 +166,8 @@ public:
         if (!scene || scene->buildIndex() != kLevelScene || m_done) {
             return;
         }
-        if (m_levelFrames++ == 0) {
+        ++m_levelFrames;
+        if (m_firstLevelFrame == 0.0 && Drew(engine)) {
             m_firstLevelFrame = MonotonicSeconds();
             m_levelFixedStart = engine.time().fixedTime();
         }
@@ -179,6 +185,7 @@ public:
             if (const engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>()) {
                 m_drawCalls.push_back(renderer->stats().drawCalls);
                 m_triangles = renderer->stats().triangles;
+                m_overlayPixels = renderer->stats().overlayBlendedPixels;
             }
             Take(engine);
             // A slow level may reach the run's end first; the frames measured until then count.
@@ -191,19 +198,21 @@ public:
         }
     }
 
+    /// Where figures go while the game's own output goes nowhere.
+    void SetReportFd(int fd) { m_reportFd = fd; }
+
     /// Prints the figures as `key value` lines for the parent.
     void Report() const {
         if (m_run.home) {
-            if (m_done) {
-                std::printf("home_startup %.4f\n", m_firstHomeFrame - m_run.startedAt);
-            }
             return;
         }
         if (m_frames < kLeastFrames) {
             std::printf("incomplete %d\n", m_frames);
             return;
         }
-        std::printf("startup %.4f\n", m_firstLevelFrame - m_run.startedAt);
+        if (m_firstLevelFrame > 0.0) {
+            std::printf("startup %.4f\n", m_firstLevelFrame - m_run.startedAt);
+        }
         std::printf("level %d\n", m_level);
         std::printf("cpu_ms %.3f\n", m_cpuMs / m_frames);
         std::printf("wall_ms %.3f\n", m_wallMs / m_frames);
@@ -212,6 +221,7 @@ public:
         std::nth_element(calls.begin(), calls.begin() + static_cast<long>(calls.size() / 2), calls.end());
         std::printf("draw_calls %d\n", calls.empty() ? 0 : calls[calls.size() / 2]);
         std::printf("triangles %d\n", m_triangles);
+        std::printf("overlay_pixels %lld\n", static_cast<long long>(m_overlayPixels));
         std::printf("rss %.1f\n", PeakRssMiB());
         if (m_instructionsPerStep > 0) {
             std::printf("instructions_per_step %.0f\n", m_instructionsPerStep);
@@ -219,6 +229,13 @@ public:
     }
 
 private:
+    /// A scene's first frame is presented before its objects have drawn anything (a black screen); start-up
+    /// lasts until the first frame that shows the scene.
+    static bool Drew(engine::Engine& engine) {
+        const engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
+        return renderer && renderer->stats().drawCalls > 0;
+    }
+
     void Take(engine::Engine& engine) {
         ++m_frames;
         m_cpuMs = ProcessCpuMs() - m_cpuStart;
@@ -249,11 +266,13 @@ private:
     bool m_done = false;
     double m_firstLevelFrame = 0.0, m_firstHomeFrame = 0.0;
     double m_levelFixedStart = 0.0;
+    int m_reportFd = -1;
     double m_cpuStart = 0.0, m_wallStart = 0.0, m_fixedStart = 0.0;
     long long m_instructionsStart = -1;
     double m_cpuMs = 0.0, m_wallMs = 0.0, m_instructionsPerStep = 0.0;
     std::vector<int> m_drawCalls;
     int m_triangles = 0;
+    std::int64_t m_overlayPixels = 0;
 };
 
 int RunChild(const ChildRun& run) {
@@ -302,6 +321,7 @@ int RunChild(const ChildRun& run) {
     std::fflush(stdout);
     // The game's own lines (the run's outcome) are not figures.
     const int saved = dup(STDOUT_FILENO);
+    measure.SetReportFd(saved);
     if (FILE* null = std::freopen("/dev/null", "w", stdout); !null) {
         return 1;
     }
@@ -488,6 +508,7 @@ int main(int argc, char** argv) {
     Print("level_frame_wall_ms_default", chosen, "wall_ms", "ms");
     Print("startup_first_level_frame_s", chosen, "startup", "s", "%.3f");
     Print("level_peak_rss_mib", chosen, "rss", "MiB", "%.1f");
+    Print("ui_overlay_blended_pixels", chosen, "overlay_pixels", "pixels", "%.0f");
     // In pairs, without and with the ghost in turn: the machine's load drifts by more than a ghost costs.
     std::vector<double> ghostMs, ghostShare;
     for (int r = 0; r < repeat; ++r) {

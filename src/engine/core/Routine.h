@@ -98,7 +98,9 @@ struct WaitForEndOfFrame : RoutineAwaiter {
     void await_suspend(Routine::Handle h) const;
 };
 
-/// Waits until the condition holds, checked once per frame from the next frame on.
+/// Waits until the condition holds, checked once per frame from the next frame on. A condition that
+/// captures anything with a destructor is named before it is awaited (`WaitUntil done(...); co_await done;`):
+/// GCC 12 destroys the temporaries of a `co_await` operand twice when the routine is ended while it waits.
 struct WaitUntil : RoutineAwaiter {
     explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     void await_suspend(Routine::Handle h) const;

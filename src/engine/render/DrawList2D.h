@@ -15,6 +15,10 @@ struct Image {
     std::vector<std::uint8_t> rgba;
     /// Bump after changing the pixels so the renderer uploads them again.
     std::uint32_t version = 0;
+    /// Nothing reads the pixels once they are on the GPU (a decoded texture file, a baked font), so the
+    /// renderer frees them after uploading; the size stays. Interface images keep theirs: the overlay reads
+    /// them, and a cleared image cannot be uploaded again.
+    bool releaseAfterUpload = false;
 };
 using ImageRef = std::shared_ptr<const Image>;
 

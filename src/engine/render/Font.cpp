@@ -97,6 +97,8 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float 
         atlas->rgba[p * 4 + 3] = coverage[p];
     }
     atlas->version = 1;
+    // Text meshes sample the atlas on the GPU; nothing reads its pixels back.
+    atlas->releaseAfterUpload = true;
     font->m_atlas = atlas;
 
     int ascent = 0, descent = 0, gap = 0;

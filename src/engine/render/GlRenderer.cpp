@@ -262,6 +262,7 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (overlay()) {
         m_stats.drawCalls += s.overlayPass.Draw(*overlay(), outW, outH, s.textures);
+        m_stats.overlayBlendedPixels = s.overlayPass.blendedPixels();
     }
 }
 

@@ -23,6 +23,7 @@ ImageRef FromStb(unsigned char* pixels, int width, int height) {
     image->height = height;
     image->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     image->version = 1;
+    image->releaseAfterUpload = true;
     stbi_image_free(pixels);
     return image;
 }

@@ -34,7 +34,7 @@ constexpr double kSoftwareSlowPassMs = 12.0;
 constexpr int kProbeCacheFormat = 1;
 /// A kept pass longer than this (milliseconds) is not a measurement but damage.
 constexpr double kLongestProbePassMs = 10000.0;
-}
+} // namespace
 
 std::string ProbeCacheKey(const std::string& rendererName, int outputWidth, int outputHeight) {
     return rendererName + " at " + std::to_string(outputWidth) + "x" + std::to_string(outputHeight);
@@ -53,7 +53,8 @@ std::optional<double> ReadProbeCache(const std::filesystem::path& file, const st
         std::ifstream in(file);
         const nlohmann::json json = nlohmann::json::parse(in);
         if (!json.is_object() || json.value("format", 0) != kProbeCacheFormat || !json.contains("renderer") ||
-            !json["renderer"].is_string() || !json.contains("probePassMs") || !json["probePassMs"].is_number()) {
+            !json["renderer"].is_string() || !json.contains("probePassMs") ||
+            !json["probePassMs"].is_number()) {
             return damaged("is not a probe record");
         }
         if (json["renderer"].get<std::string>() != key) {
@@ -70,7 +71,8 @@ std::optional<double> ReadProbeCache(const std::filesystem::path& file, const st
 }
 
 bool WriteProbeCache(const std::filesystem::path& file, const std::string& key, double probePassMs) {
-    const nlohmann::json json = {{"format", kProbeCacheFormat}, {"renderer", key}, {"probePassMs", probePassMs}};
+    const nlohmann::json json = {
+        {"format", kProbeCacheFormat}, {"renderer", key}, {"probePassMs", probePassMs}};
     std::filesystem::path partial = file;
     partial += ".partial";
     std::error_code ec;

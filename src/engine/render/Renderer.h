@@ -8,6 +8,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace engine {
@@ -20,6 +21,8 @@ struct RenderStats {
     int sceneWidth = 0;
     int sceneHeight = 0;
     int frames = 0;
+    /// Pixels the interface overlay blended over the image.
+    std::int64_t overlayBlendedPixels = 0;
 };
 
 /// Draws the registered scene items from each camera, then the 2D overlay, once per frame in Render().

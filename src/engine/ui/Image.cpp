@@ -5,6 +5,12 @@
 #include <algorithm>
 
 namespace engine::ui {
+namespace {
+
+/// Opacity from which a shape hides the shadow under it: at most a tenth of the shadow would show.
+constexpr float kHidesShadowAlpha = 0.9f;
+
+}
 
 void Image::SetFillAmount(float amount) {
     fillAmount = std::clamp(amount, 0.0f, 1.0f);
@@ -32,7 +38,10 @@ void Image::Paint(UiPainter& painter, const Rect& rect, const Color& tint) {
             const Rect shadowRect{rect.x + shadowOffset.x, rect.y + shadowOffset.y, rect.width, rect.height};
             Color shadow = shadowColor;
             shadow.a *= tint.a * (fillMethod == FillMethod::None ? color.a : 0.0f);
-            painter.ShadowShape(kind, shadowRect, cornerRadius, shadowSize, shadow);
+            // A shape this opaque hides the shadow under it: the little that would show through is not worth
+            // blending every pixel twice.
+            const bool hides = drawn.a >= kHidesShadowAlpha;
+            painter.ShadowShape(kind, shadowRect, cornerRadius, shadowSize, shadow, hides ? &rect : nullptr);
         }
         painter.FillShape(kind, rect, cornerRadius, drawn, fill);
         if (outlineWidth > 0.0f) {

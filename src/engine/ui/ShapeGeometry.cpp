@@ -172,4 +172,74 @@ FilledShape ApplyFill(const std::vector<Vector2>& contour, const Rect& rect, con
     return shape;
 }
 
+std::vector<Vector2> InsetConvex(const std::vector<Vector2>& polygon, float distance) {
+    const std::size_t n = polygon.size();
+    std::vector<Vector2> normals(n), out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 d = polygon[(i + 1) % n] - polygon[i];
+        const float len = glm::length(d);
+        normals[i] = len > 1e-6f ? Vector2(d.y, -d.x) / len : Vector2(0.0f);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Vector2 normal = (normals[(i + n - 1) % n] + normals[i]) * 0.5f;
+        const float len2 = glm::dot(normal, normal);
+        normal = len2 > 1e-6f ? normal * std::min(1.0f / len2, 4.0f) : Vector2(0.0f);
+        out[i] = polygon[i] - normal * distance;
+    }
+    return out;
+}
+
+std::vector<std::vector<Vector2>> SubtractConvex(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
+    std::vector<std::vector<Vector2>> pieces;
+    if (a.size() < 3) {
+        return pieces;
+    }
+    if (b.size() < 3) {
+        pieces.push_back(a);
+        return pieces;
+    }
+    // Peel off, edge by edge of b, the part of what is left that lies outside that edge.
+    std::vector<Vector2> rest = a;
+    for (std::size_t i = 0; i < b.size() && rest.size() >= 3; ++i) {
+        const Vector2 p = b[i];
+        const Vector2 d = b[(i + 1) % b.size()] - p;
+        if (glm::dot(d, d) < 1e-12f) {
+            continue;
+        }
+        const Vector2 outward(d.y, -d.x);
+        std::vector<Vector2> outside = ClipHalfPlane(rest, p, -outward);
+        if (outside.size() >= 3 && std::abs(SignedArea2(outside)) > 1e-6f) {
+            pieces.push_back(std::move(outside));
+        }
+        rest = ClipHalfPlane(rest, p, outward);
+    }
+    return pieces;
+}
+
+std::vector<std::uint32_t> TriangulateConvex(std::uint32_t count) {
+    std::vector<std::uint32_t> triangles;
+    if (count < 3) {
+        return triangles;
+    }
+    triangles.reserve((count - 2) * 3);
+    std::vector<std::uint32_t> ring(count), next;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ring[i] = i;
+    }
+    while (ring.size() >= 3) {
+        next.clear();
+        for (std::size_t j = 0; j < ring.size(); j += 2) {
+            if (j + 1 < ring.size()) {
+                triangles.insert(triangles.end(), {ring[j], ring[j + 1], ring[(j + 2) % ring.size()]});
+            }
+            next.push_back(ring[j]);
+        }
+        if (ring.size() == 3) {
+            break;
+        }
+        ring.swap(next);
+    }
+    return triangles;
+}
+
 }

@@ -4,6 +4,7 @@
 
 #include "engine/ui/UiTypes.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
@@ -39,5 +40,18 @@ FilledShape ApplyFill(const std::vector<Vector2>& contour, const Rect& rect, con
 
 /// Twice the signed area; positive when counter-clockwise.
 float SignedArea2(const std::vector<Vector2>& polygon);
+
+/// A counter-clockwise convex polygon moved `distance` inwards along its edges' normals (outwards when
+/// negative); mitred at the corners, so the sides stay straight and parallel to the original ones.
+std::vector<Vector2> InsetConvex(const std::vector<Vector2>& polygon, float distance);
+
+/// The part of convex polygon `a` outside convex polygon `b` (both counter-clockwise), as convex pieces
+/// that do not overlap. Empty when `b` covers `a`.
+std::vector<std::vector<Vector2>> SubtractConvex(const std::vector<Vector2>& a, const std::vector<Vector2>& b);
+
+/// Splits a convex polygon of `count` points into `count - 2` triangles by cutting off every other corner,
+/// round after round: small triangles along the edge and a few large ones inside, where a fan from one
+/// corner makes long slivers that a rasteriser walks block by block. Returns point indices, three a triangle.
+std::vector<std::uint32_t> TriangulateConvex(std::uint32_t count);
 
 }

@@ -11,6 +11,20 @@ constexpr float kFeather = 1.0f;
 
 Vector2 Perp(Vector2 d) { return {d.y, -d.x}; }
 
+/// Whether a point lies inside a counter-clockwise convex polygon; never for an empty one.
+bool Inside(const std::vector<Vector2>& polygon, Vector2 p) {
+    if (polygon.size() < 3) {
+        return false;
+    }
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vector2 a = polygon[i];
+        if (glm::dot(p - a, Perp(polygon[(i + 1) % polygon.size()] - a)) > 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }
 
 void UiPainter::SetTransform(const Affine2& localToScreen) {
@@ -49,7 +63,7 @@ std::vector<Vector2> UiPainter::ToScreen(const std::vector<Vector2>& points) con
 }
 
 void UiPainter::FillScreenPolygon(std::vector<Vector2> points, bool fromCentre, const Color& color, float inner,
-                                  float outer) {
+                                  float outer, const std::vector<Vector2>& hidden) {
     const std::size_t n = points.size();
     if (n < 3 || color.a <= 0.0f) {
         return;
@@ -72,8 +86,11 @@ void UiPainter::FillScreenPolygon(std::vector<Vector2> points, bool fromCentre, 
     // Soft edges give every point an inner and an outer vertex; hard ones just the point.
     const std::uint32_t stride = soft ? 2 : 1;
     const std::uint32_t first = static_cast<std::uint32_t>(m_list.vertices.size());
+    std::vector<Vector2> core;
+    core.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (!soft) {
+            core.push_back(points[i]);
             AddVertex(points[i], white, color);
             continue;
         }
@@ -81,16 +98,41 @@ void UiPainter::FillScreenPolygon(std::vector<Vector2> points, bool fromCentre, 
         const float len2 = glm::dot(normal, normal);
         // Mitred offset keeps the edge width even at corners; capped at sharp turns.
         normal = len2 > 1e-6f ? normal * std::min(1.0f / len2, 4.0f) : Vector2(0.0f);
-        AddVertex(points[i] - normal * inner, white, color);
+        core.push_back(points[i] - normal * inner);
+        AddVertex(core.back(), white, color);
         AddVertex(points[i] + normal * outer, white, clear);
     }
-    for (std::uint32_t i = 1; i + 1 < n; ++i) {
-        AddTriangle(first, first + stride * i, first + stride * (i + 1));
+    const auto vertex = [&](std::uint32_t i) { return first + stride * i; };
+    if (fromCentre) {
+        for (std::uint32_t i = 1; i + 1 < n; ++i) {
+            AddTriangle(vertex(0), vertex(i), vertex(i + 1));
+        }
+    } else if (hidden.size() < 3) {
+        const std::vector<std::uint32_t> triangles = TriangulateConvex(static_cast<std::uint32_t>(n));
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            AddTriangle(vertex(triangles[t]), vertex(triangles[t + 1]), vertex(triangles[t + 2]));
+        }
+    } else {
+        // Only what the shape drawn over this one leaves showing.
+        for (const std::vector<Vector2>& piece : SubtractConvex(core, hidden)) {
+            const std::uint32_t base = static_cast<std::uint32_t>(m_list.vertices.size());
+            for (const Vector2& p : piece) {
+                AddVertex(p, white, color);
+            }
+            const std::vector<std::uint32_t> triangles = TriangulateConvex(static_cast<std::uint32_t>(piece.size()));
+            for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+                AddTriangle(base + triangles[t], base + triangles[t + 1], base + triangles[t + 2]);
+            }
+        }
     }
     if (soft) {
+        const auto covered = [&](std::uint32_t v) { return Inside(hidden, m_list.vertices[v].position); };
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t j = (i + 1) % static_cast<std::uint32_t>(n);
             const std::uint32_t ai = first + 2 * i, ao = ai + 1, bi = first + 2 * j, bo = bi + 1;
+            if (covered(ai) && covered(ao) && covered(bi) && covered(bo)) {
+                continue;
+            }
             AddTriangle(ai, ao, bo);
             AddTriangle(ai, bo, bi);
         }
@@ -106,11 +148,24 @@ void UiPainter::FillShape(ShapeKind kind, const Rect& rect, float cornerRadius, 
     FillScreenPolygon(ToScreen(shape.points), shape.fromCentre, color, half, half);
 }
 
-void UiPainter::ShadowShape(ShapeKind kind, const Rect& rect, float cornerRadius, float blur, const Color& color) {
+void UiPainter::ShadowShape(ShapeKind kind, const Rect& rect, float cornerRadius, float blur, const Color& color,
+                            const Rect* under) {
     const float blurPixels = std::max(blur * m_pixelsPerUnit, kFeather);
     const float half = std::min(blurPixels * 0.5f, std::min(rect.width, rect.height) * m_pixelsPerUnit * 0.5f);
+    std::vector<Vector2> hidden;
+    if (under) {
+        hidden = ToScreen(ShapeContour(kind, *under, cornerRadius, m_pixelsPerUnit));
+        if (SignedArea2(hidden) < 0.0f) {
+            std::reverse(hidden.begin(), hidden.end());
+        }
+        // Where the shape over the shadow is fully drawn: inside its soft edge, with a pixel to spare.
+        hidden = InsetConvex(hidden, kFeather * 1.5f);
+        if (hidden.size() < 3 || SignedArea2(hidden) <= 0.0f) {
+            hidden.clear();
+        }
+    }
     FillScreenPolygon(ToScreen(ShapeContour(kind, rect, cornerRadius, m_pixelsPerUnit)), false, color, half,
-                      blurPixels - half);
+                      blurPixels - half, hidden);
 }
 
 void UiPainter::StrokeShape(ShapeKind kind, const Rect& rect, float cornerRadius, float width, const Color& color) {

@@ -32,8 +32,11 @@ public:
     void FillShape(ShapeKind kind, const Rect& rect, float cornerRadius, const Color& color, const FillSpec& fill = {});
     /// A line of `width` element units along the inside of the shape's edge.
     void StrokeShape(ShapeKind kind, const Rect& rect, float cornerRadius, float width, const Color& color);
-    /// A soft shadow of the shape, blurred over `blur` element units.
-    void ShadowShape(ShapeKind kind, const Rect& rect, float cornerRadius, float blur, const Color& color);
+    /// A soft shadow of the shape, blurred over `blur` element units. With `under`, the same shape filling
+    /// that rectangle is drawn next, opaque enough to hide the shadow: what it covers is left out, which
+    /// spares a software rasteriser most of the shadow's pixels.
+    void ShadowShape(ShapeKind kind, const Rect& rect, float cornerRadius, float blur, const Color& color,
+                     const Rect* under = nullptr);
     /// A picture stretched over `rect`; `uv` is u0, v0 (top-left), u1, v1.
     void DrawImage(const ImageRef& image, const Rect& rect, const Color& color, const FillSpec& fill = {},
                    const Vector4& uv = {0.0f, 0.0f, 1.0f, 1.0f});
@@ -47,8 +50,10 @@ public:
     DrawList2D& list() { return m_list; }
 
 private:
-    /// Fills a polygon in screen pixels with a soft edge reaching `inner` pixels inside and `outer` outside.
-    void FillScreenPolygon(std::vector<Vector2> points, bool fromCentre, const Color& color, float inner, float outer);
+    /// Fills a polygon in screen pixels with a soft edge reaching `inner` pixels inside and `outer` outside,
+    /// leaving out the parts inside `hidden` (a counter-clockwise convex polygon, or none).
+    void FillScreenPolygon(std::vector<Vector2> points, bool fromCentre, const Color& color, float inner, float outer,
+                           const std::vector<Vector2>& hidden = {});
     void BeginCommand(const ImageRef& image);
     std::uint32_t AddVertex(Vector2 position, Vector2 uv, const Color& color);
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <dlfcn.h>
-
 #include <optional>
 #include <string>
 
@@ -39,12 +38,12 @@ std::optional<FfmpegLibrary> Load() {
     libs.avcodec = Open("libavcodec.so." STUNTLINE_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), failure);
     libs.avformat = Open("libavformat.so." STUNTLINE_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), failure);
     FfmpegLibrary ff;
-#define STUNTLINE_FFMPEG_LOAD(library, name)                                                                   \
-    if (libs.library) {                                                                                        \
-        ff.name = reinterpret_cast<decltype(ff.name)>(dlsym(libs.library, #name));                             \
-        if (!ff.name && failure.empty()) {                                                                     \
-            failure = "no " #name " in lib" #library;                                                          \
-        }                                                                                                      \
+#define STUNTLINE_FFMPEG_LOAD(library, name)                                                                 \
+    if (libs.library) {                                                                                      \
+        ff.name = reinterpret_cast<decltype(ff.name)>(dlsym(libs.library, #name));                           \
+        if (!ff.name && failure.empty()) {                                                                   \
+            failure = "no " #name " in lib" #library;                                                        \
+        }                                                                                                    \
     }
     STUNTLINE_FFMPEG_FUNCTIONS(STUNTLINE_FFMPEG_LOAD)
 #undef STUNTLINE_FFMPEG_LOAD
@@ -56,11 +55,11 @@ std::optional<FfmpegLibrary> Load() {
     return ff;
 }
 
-}
+} // namespace
 
 const FfmpegLibrary* FfmpegLibrary::Get() {
     static const std::optional<FfmpegLibrary> library = Load();
     return library ? &*library : nullptr;
 }
 
-}
+} // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/ghosts/GhostFiles.h"
 #include "game/ghosts/GhostGap.h"
+#include "game/ghosts/ReplayViewer.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/riding/Checkpoint.h"
 #include "game/riding/Motorcycle_Controller.h"
@@ -153,6 +154,15 @@ void GhostSystem::FileDropped(const std::filesystem::path& file) {
     m_notice.Show("Ghost file refused: " + error);
 }
 
+void GhostSystem::PoseGhosts(std::int64_t clock) {
+    if (m_ghost) {
+        m_ghost->PoseAt(clock);
+    }
+    if (m_rival) {
+        m_rival->PoseAt(clock);
+    }
+}
+
 void GhostSystem::FixedStep(float fixedDeltaTime) {
     engine::GameObject* canvas = m_engine.FindWithTag("Canvas");
     auto* manager = canvas ? canvas->GetComponent<GameManage>() : nullptr;
@@ -160,6 +170,11 @@ void GhostSystem::FixedStep(float fixedDeltaTime) {
         m_recorder.reset();
         m_ghost.reset();
         m_rival.reset();
+        return;
+    }
+    if (const auto* replay = canvas->GetComponent<ReplayViewer>(); replay && replay->clock()) {
+        // A replay races the ghosts again on its own clock; the run itself stands still meanwhile.
+        PoseGhosts(*replay->clock());
         return;
     }
     engine::GameObject* player = m_engine.FindWithTag("Player");
@@ -176,12 +191,7 @@ void GhostSystem::FixedStep(float fixedDeltaTime) {
         m_recorder.emplace(*player, m_level, RideVehicle(m_engine.preferences(), "GhostSystem"));
     }
     m_lastClock = clock;
-    if (m_ghost) {
-        m_ghost->PoseAt(clock);
-    }
-    if (m_rival) {
-        m_rival->PoseAt(clock);
-    }
+    PoseGhosts(clock);
     if (m_finished || !Motorcycle_Controller::GameStart) {
         return;
     }

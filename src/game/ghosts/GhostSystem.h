@@ -61,6 +61,7 @@ private:
     std::vector<std::thread> m_writers;
     GhostNotice m_notice;
 
+    void PoseGhosts(std::int64_t clock);
     void BeginRun(engine::GameObject& playerRoot, int level);
     void EndRun(std::int64_t clock);
     /// A label above the gate just passed with the gap to the ghost there.

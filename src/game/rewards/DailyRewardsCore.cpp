@@ -63,7 +63,10 @@ engine::Routine DailyRewardsCore::InitializeDate() {
             rewards::CloudClockQuery::Settings{cloudClockList, maxRetries,
                                                std::chrono::seconds(kRequestTimeoutSeconds), nullptr},
             HttpClient());
-        co_await engine::WaitUntil([query] { return query->Poll(); });
+        // Named, not a temporary of the co_await: GCC 12 destroys those twice when the routine is ended
+        // while it waits (leaving home or quitting before the time service answers).
+        engine::WaitUntil answered([query] { return query->Poll(); });
+        co_await answered;
         if (query->succeeded()) {
             now = query->time();
         } else {

@@ -44,10 +44,14 @@ private:
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
             return function != nullptr;
         };
-        if (!find(curl.curl_global_init, "curl_global_init") || !find(curl.curl_easy_init, "curl_easy_init") ||
-            !find(curl.curl_easy_setopt, "curl_easy_setopt") || !find(curl.curl_easy_perform, "curl_easy_perform") ||
-            !find(curl.curl_easy_getinfo, "curl_easy_getinfo") || !find(curl.curl_easy_cleanup, "curl_easy_cleanup") ||
-            !find(curl.curl_easy_strerror, "curl_easy_strerror") || curl.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        if (!find(curl.curl_global_init, "curl_global_init") ||
+            !find(curl.curl_easy_init, "curl_easy_init") ||
+            !find(curl.curl_easy_setopt, "curl_easy_setopt") ||
+            !find(curl.curl_easy_perform, "curl_easy_perform") ||
+            !find(curl.curl_easy_getinfo, "curl_easy_getinfo") ||
+            !find(curl.curl_easy_cleanup, "curl_easy_cleanup") ||
+            !find(curl.curl_easy_strerror, "curl_easy_strerror") ||
+            curl.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             return std::nullopt;
         }
         return curl;

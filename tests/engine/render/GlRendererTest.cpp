@@ -389,6 +389,34 @@ TEST_F(GlRendererTest, TextParticlesAndScreenshotsWork) {
     EXPECT_EQ(loaded->rgba, image.rgba);
 }
 
+TEST_F(GlRendererTest, ATextureFileDrawsOnAfterItsPixelsAreReleased) {
+    Image green;
+    green.width = green.height = 8;
+    green.rgba.resize(8 * 8 * 4);
+    for (std::size_t p = 0; p < green.rgba.size(); p += 4) {
+        green.rgba[p + 1] = green.rgba[p + 3] = 255;
+    }
+    const auto file = m_dir.path() / "green.png";
+    ASSERT_TRUE(ImageFile::SavePng(file, green));
+    m_box->texture = file.string();
+    m_box->color = Color(1, 1, 1, 1);
+    const Rgb first = At(Frame(), {0, 2, 0});
+    EXPECT_GT(first.g, 120);
+    EXPECT_GT(first.g, first.r + 80);
+
+    // The same image the box holds: uploaded, its pixels are gone and its size stays for whoever reads it.
+    const ImageRef image = m_renderer->assets().LoadImage(file);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->rgba.empty());
+    EXPECT_EQ(image->width, 8);
+    EXPECT_EQ(image->height, 8);
+    // Frames later it draws the same.
+    const Rgb later = At(Frame(3), {0, 2, 0});
+    EXPECT_EQ(later.r, first.r);
+    EXPECT_EQ(later.g, first.g);
+    EXPECT_EQ(later.b, first.b);
+}
+
 TEST(GlRendererEsTest, EveryQualityLevelDrawsWithGlslEs300) {
     platform::WindowSettings settings;
     settings.hidden = true;

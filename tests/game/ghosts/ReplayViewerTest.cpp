@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ghosts/GhostFiles.h"
 #include "game/ghosts/GhostSystem.h"
 #include "game/ghosts/ReplayClock.h"
 #include "game/riding/BodyTrigger.h"
@@ -24,6 +25,7 @@
 #include "game/state/DataStore.h"
 #include "game/state/PrefKeys.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -339,6 +341,36 @@ TEST_F(ReplayViewerTest, WatchingTwiceOrLeavingMidReplayLeavesNoReplayedVehicleB
     EXPECT_EQ(ObjectsNamed("ReplayRider"), 0);
     EXPECT_EQ(ObjectsNamed("Ghost"), 0);
     EXPECT_EQ(engine->time().timeScale(), 1.0f);
+}
+
+TEST_F(ReplayViewerTest, TheStoredGhostRacesTheReplayOnTheReplaysClock) {
+    // The release build's ride of level 1, stored as this player's ghost before the run.
+    const std::filesystem::path ghostFile = game::GhostFile(dataDir.path(), 1);
+    std::filesystem::create_directories(ghostFile.parent_path());
+    std::filesystem::copy_file(testing_support::TestDataDir() / "ghosts" / "level01_release.run", ghostFile,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    const auto ghost = game::LoadRunFile(ghostFile, 1, error);
+    ASSERT_TRUE(ghost) << error;
+    WinLevel1();
+    Click(kWatchOnWin);
+    Click(std::string(kBar) + "PlayPauseBt");
+    DragScrubToMiddle();
+    Step(2);
+
+    const auto part = std::find(ghost->parts.begin(), ghost->parts.end(), "Chassis") - ghost->parts.begin();
+    const game::RunFrame* sample = &ghost->frames.front();
+    for (const game::RunFrame& frame : ghost->frames) {
+        if (frame.clock <= ReplayClock()) {
+            sample = &frame;
+        }
+    }
+    float position[3], rotation[4];
+    game::PoseValues(sample->poses[static_cast<std::size_t>(part)], position, rotation);
+    const engine::Vector3 shown = Object("Ghost/Chassis").transform().position();
+    EXPECT_FLOAT_EQ(shown.x, position[0]) << "the ghost stands where it was at the replay's moment";
+    EXPECT_FLOAT_EQ(shown.y, position[1]);
+    EXPECT_LT(shown.x, Object("Finish").transform().position().x - 20.0f) << "not at the end of its run";
 }
 
 TEST_F(ReplayViewerTest, TheViewersControlsSitClearOfTheTouchButtonsOnWideScreens) {

@@ -146,6 +146,40 @@ TEST_F(DailyPanelTest, EveryServiceFailingLeavesThePanelUninitialisedAndClosed) 
     EXPECT_TRUE(log.Contains("Retrying connection 3"));
 }
 
+/// A time service that never answers: the query stays in flight for as long as the test likes.
+class SilentHttpClient : public sdk::net::HttpClient {
+public:
+    std::shared_ptr<const sdk::net::PendingResponse> Get(const std::string&, std::chrono::milliseconds) override {
+        return std::make_shared<sdk::net::PendingResponse>();
+    }
+};
+
+// Leaving home, or quitting, while the time service has not answered yet ends the waiting routine; it let
+// go of its query twice once (a routine's `co_await` operand destroyed twice by the compiler), which broke
+// the heap a moment later.
+TEST_F(DailyPanelTest, LeavingHomeOrQuittingWhileTheClockIsAskedForLetsGoOfTheQueryOnce) {
+    for (const bool quit : {false, true}) {
+        auto client = std::make_shared<SilentHttpClient>();
+        DailyRewardsCore::SetHttpClient(client);
+        LoadScene(kHome);
+        Step(3);
+        ASSERT_FALSE(Rewards().isInitialized || Rewards().isErrorConnect) << "still asking";
+        const long asking = client.use_count();
+        if (quit) {
+            engine->Shutdown();
+        } else {
+            LoadScene(17);
+            Step(2);
+        }
+        EXPECT_EQ(client.use_count(), asking - 1) << (quit ? "quit" : "left") << ": the query went, once";
+        DailyRewardsCore::SetHttpClient(nullptr);
+        EXPECT_EQ(client.use_count(), 1);
+        if (quit) {
+            RestartGame();
+        }
+    }
+}
+
 TEST_F(DailyPanelTest, WithoutAConnectionTheNoticeShowsInstead) {
     engine->application().OverrideReachability(engine::NetworkReachability::NotReachable);
     ClaimedBefore(3, 30);

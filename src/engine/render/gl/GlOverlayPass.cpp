@@ -10,6 +10,64 @@ std::string OverlayDefines(std::uint32_t textured) {
     return "#define TEXTURED " + std::to_string(textured) + "\n";
 }
 
+/// Area in pixels of a triangle's part inside a rectangle (x0, y0, x1, y1).
+double ClippedArea(Vector2 a, Vector2 b, Vector2 c, const Vector4& box) {
+    const auto cross = [](Vector2 p, Vector2 q, Vector2 r) {
+        return static_cast<double>(q.x - p.x) * (r.y - p.y) - static_cast<double>(q.y - p.y) * (r.x - p.x);
+    };
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (maxX <= box.x || minX >= box.z || maxY <= box.y || minY >= box.w) {
+        return 0.0;
+    }
+    if (minX >= box.x && maxX <= box.z && minY >= box.y && maxY <= box.w) {
+        return std::abs(cross(a, b, c)) * 0.5;
+    }
+    std::vector<Vector2> poly = {a, b, c}, next;
+    const auto clip = [&](auto inside, auto cut) {
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) {
+                next.push_back(p);
+            }
+            if (pin != qin) {
+                next.push_back(cut(p, q));
+            }
+        }
+        poly.swap(next);
+    };
+    const auto atX = [](Vector2 p, Vector2 q, float x) { return Vector2(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
+    const auto atY = [](Vector2 p, Vector2 q, float y) { return Vector2(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
+    clip([&](Vector2 p) { return p.x >= box.x; }, [&](Vector2 p, Vector2 q) { return atX(p, q, box.x); });
+    clip([&](Vector2 p) { return p.x <= box.z; }, [&](Vector2 p, Vector2 q) { return atX(p, q, box.z); });
+    clip([&](Vector2 p) { return p.y >= box.y; }, [&](Vector2 p, Vector2 q) { return atY(p, q, box.y); });
+    clip([&](Vector2 p) { return p.y <= box.w; }, [&](Vector2 p, Vector2 q) { return atY(p, q, box.w); });
+    double area = 0.0;
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        area += cross(poly[0], poly[i], poly[i + 1]);
+    }
+    return std::abs(area) * 0.5;
+}
+
+/// Texels of an image crossed per screen pixel across a triangle (its uv map is affine on screen), in the
+/// direction that crosses most: above 1 the image is shrunk and wants its smaller levels.
+float TexelsPerPixel(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, Vector2 size) {
+    const Vector2 e1 = b.position - a.position, e2 = c.position - a.position;
+    const Vector2 f1 = (b.uv - a.uv) * size, f2 = (c.uv - a.uv) * size;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::abs(det) < 1e-12f) {
+        return 0.0f;
+    }
+    const Vector2 alongX = (f1 * e2.y - f2 * e1.y) / det;
+    const Vector2 alongY = (f2 * e1.x - f1 * e2.x) / det;
+    return std::max(glm::length(alongX), glm::length(alongY));
+}
+
+/// Shrinking this little or less, filtering between levels gives level 0's bilinear answer anyway.
+constexpr float kMostTexelsPerPixelUnfiltered = 1.001f;
+
 } // namespace
 
 bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
@@ -35,9 +93,11 @@ bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
     return true;
 }
 
-void GlOverlayPass::Split(const DrawList2D& list) {
+void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
     m_indices.clear();
     m_runs.clear();
+    const Vector4 screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    double blended = 0.0;
     const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
     const auto vertexCount = list.vertices.size();
     for (std::size_t c = 0; c < list.commands.size(); ++c) {
@@ -45,12 +105,24 @@ void GlOverlayPass::Split(const DrawList2D& list) {
         if (command.indexCount == 0 || command.firstIndex >= indexCount) {
             continue;
         }
+        Vector4 box = screen;
+        if (command.clip.z >= 0.0f) {
+            box = {std::max(box.x, command.clip.x), std::max(box.y, command.clip.y),
+                   std::min(box.z, command.clip.x + command.clip.z), std::min(box.w, command.clip.y + command.clip.w)};
+        }
         const std::uint32_t end = command.firstIndex + std::min(command.indexCount, indexCount - command.firstIndex);
         for (std::uint32_t i = command.firstIndex; i + 2 < end; i += 3) {
             const std::uint32_t a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
             if (a >= vertexCount || b >= vertexCount || d >= vertexCount) {
                 continue;
             }
+            // Off screen, clipped away or flat: nothing to draw.
+            const double area = ClippedArea(list.vertices[a].position, list.vertices[b].position,
+                                            list.vertices[d].position, box);
+            if (area <= 0.0) {
+                continue;
+            }
+            blended += area;
             bool sampled = command.image != nullptr;
             const Vector2 uv = list.vertices[a].uv;
             if (sampled && list.vertices[b].uv == uv && list.vertices[d].uv == uv) {
@@ -63,13 +135,19 @@ void GlOverlayPass::Split(const DrawList2D& list) {
                 }
                 sampled = !m_whiteAnswer;
             }
-            if (m_runs.empty() || m_runs.back().command != c || m_runs.back().sampled != sampled) {
-                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled});
+            const bool shrunk =
+                sampled && TexelsPerPixel(list.vertices[a], list.vertices[b], list.vertices[d],
+                                          {static_cast<float>(command.image->width),
+                                           static_cast<float>(command.image->height)}) > kMostTexelsPerPixelUnfiltered;
+            if (m_runs.empty() || m_runs.back().command != c || m_runs.back().sampled != sampled ||
+                m_runs.back().shrunk != shrunk) {
+                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled, shrunk});
             }
             m_indices.insert(m_indices.end(), {a, b, d});
             m_runs.back().indexCount += 3;
         }
     }
+    m_blendedPixels = static_cast<std::int64_t>(std::llround(blended));
 }
 
 GlOverlayPass::GlOverlayPass() : m_programs(kOverlayShader, OverlayDefines) {}
@@ -78,6 +156,7 @@ GlOverlayPass::~GlOverlayPass() {
     glDeleteVertexArrays(1, &m_vao);
     glDeleteBuffers(1, &m_vertexBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
+    glDeleteSamplers(1, &m_unfiltered);
 }
 
 bool GlOverlayPass::Init(bool es) {
@@ -85,6 +164,11 @@ bool GlOverlayPass::Init(bool es) {
     if (!m_programs.Compiles(0) || !m_programs.Compiles(1)) {
         return false;
     }
+    glGenSamplers(1, &m_unfiltered);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(m_unfiltered, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
@@ -103,10 +187,11 @@ bool GlOverlayPass::Init(bool es) {
 }
 
 int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures) {
+    m_blendedPixels = 0;
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) {
         return 0;
     }
-    Split(list);
+    Split(list, width, height);
     if (m_runs.empty()) {
         return 0;
     }
@@ -156,10 +241,12 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
             program->Use();
         }
         glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, run.shrunk ? 0 : m_unfiltered);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

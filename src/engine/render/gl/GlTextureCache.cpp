@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <string>
 #include <cmath>
 
 namespace engine::gl {
@@ -39,30 +42,43 @@ GLuint GlTextureCache::Upload(const Image& image, bool srgb, GLuint reuse) {
 }
 
 GLuint GlTextureCache::Get(const ImageRef& image, bool srgb) {
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+    if (!image) {
         return m_white;
     }
     auto& map = m_entries[srgb ? 1 : 0];
     auto it = map.find(image.get());
+    // Uploaded and unchanged: the pixels may have been released since.
+    if (it != map.end() && it->second.version == image->version && !it->second.owner.expired() &&
+        it->second.owner.lock() == image) {
+        return it->second.texture;
+    }
+    if (image->width <= 0 || image->height <= 0 ||
+        image->rgba.size() !=
+            static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+        if (image->releaseAfterUpload && image->rgba.empty() && image->width > 0 && image->height > 0) {
+            Log::Warning("GlTextureCache: a texture whose pixels were released after upload is wanted " +
+                         std::string(srgb ? "as colour" : "for the interface") + " too; it draws white");
+        }
+        return m_white;
+    }
+    GLuint texture = 0;
     if (it != map.end()) {
         Entry& entry = it->second;
-        if (entry.owner.expired() || entry.owner.lock() != image) {
-            entry.owner = image;
-            entry.version = image->version;
-            Upload(*image, srgb, entry.texture);
-        } else if (entry.version != image->version) {
-            entry.version = image->version;
-            Upload(*image, srgb, entry.texture);
-        }
-        return entry.texture;
+        entry.owner = image;
+        entry.version = image->version;
+        texture = Upload(*image, srgb, entry.texture);
+    } else {
+        Entry entry;
+        entry.owner = image;
+        entry.version = image->version;
+        entry.texture = texture = Upload(*image, srgb, 0);
+        map.emplace(image.get(), entry);
     }
-    Entry entry;
-    entry.owner = image;
-    entry.version = image->version;
-    entry.texture = Upload(*image, srgb, 0);
-    map.emplace(image.get(), entry);
-    return entry.texture;
+    if (image->releaseAfterUpload) {
+        // The image is shared as const by whoever loaded it; this flag is their word that nothing reads it.
+        std::vector<std::uint8_t>().swap(const_cast<Image&>(*image).rgba);
+    }
+    return texture;
 }
 
 void GlTextureCache::Collect() {
@@ -77,5 +93,4 @@ void GlTextureCache::Collect() {
         }
     }
 }
-
 }
