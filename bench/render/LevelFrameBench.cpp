@@ -14,6 +14,8 @@
 //                                    where the machine has hardware counters (else bench/render/headless-instructions)
 // CPU time is the whole process's (every rasteriser thread), since wall time swings with the machine's load.
 //   level_frame_bench [--repeat R] [--frames N] [--levels 0,3,7|none] [--default-only] [--screenshot-dir DIR]
+// One run of the level, for a screenshot of the same moment at any level (S seconds of physics time in):
+//   level_frame_bench --child [--quality N] [--capped] --child-screenshot F.png [--child-screenshot-at S]
 
 #include "app/CommandLine.h"
 #include "app/MainLoop.h"
@@ -129,6 +131,9 @@ struct ChildRun {
     int frames = 300;
     double startedAt = 0.0;
     std::string screenshot;
+    /// Seconds of physics time into the level at which the screenshot is taken instead of at the end, so
+    /// that runs at different quality levels show the same moment.
+    double screenshotAt = 0.0;
     /// Where the machine probe's verdict is kept between runs, as a player's data folder keeps it between
     /// starts; empty: every run measures the machine.
     std::string probeRecord;
@@ -164,6 +169,12 @@ public:
         ++m_levelFrames;
         if (m_firstLevelFrame == 0.0 && Drew(engine)) {
             m_firstLevelFrame = MonotonicSeconds();
+            m_levelFixedStart = engine.time().fixedTime();
+        }
+        if (m_run.screenshotAt > 0.0 && !m_run.screenshot.empty() &&
+            engine.time().fixedTime() - m_levelFixedStart >= m_run.screenshotAt) {
+            Finish(engine);
+            return;
         }
         if (m_levelFrames == kWarmupFrames) {
             m_cpuStart = ProcessCpuMs();
@@ -178,7 +189,7 @@ public:
             }
             Take(engine);
             // A slow level may reach the run's end first; the frames measured until then count.
-            if (m_frames == m_run.frames) {
+            if (m_frames == m_run.frames && m_run.screenshotAt <= 0.0) {
                 Finish(engine);
             }
         }
@@ -254,6 +265,7 @@ private:
     int m_level = -1;
     bool m_done = false;
     double m_firstLevelFrame = 0.0, m_firstHomeFrame = 0.0;
+    double m_levelFixedStart = 0.0;
     int m_reportFd = -1;
     double m_cpuStart = 0.0, m_wallStart = 0.0, m_fixedStart = 0.0;
     long long m_instructionsStart = -1;
@@ -444,6 +456,8 @@ int main(int argc, char** argv) {
             child.frames = std::max(10, std::atoi(argv[++i]));
         } else if (arg == "--child-screenshot" && hasValue) {
             child.screenshot = argv[++i];
+        } else if (arg == "--child-screenshot-at" && hasValue) {
+            child.screenshotAt = std::atof(argv[++i]);
         } else if (arg == "--repeat" && hasValue) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--screenshot-dir" && hasValue) {

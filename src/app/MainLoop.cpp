@@ -9,6 +9,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
+#include "engine/render/MachineProfile.h"
 #include "engine/render/Renderer.h"
 #include "game/riding/controls/ControlOptions.h"
 #include "game/state/PrefKeys.h"
@@ -91,6 +92,7 @@ int RunGame(const Options& options, LoopObserver* observer) {
         engine::platform::WindowSettings windowSettings;
         // A display that syncs holds the loop to its refresh at no cost; the pacer covers the rest.
         windowSettings.vsync = !options.maxFps || *options.maxFps > 0;
+        engine::LimitSoftwareRasteriserThreads();
         window = engine::platform::Window::Create(windowSettings);
         if (!window) {
             engine::Log::Error("no window could be opened; running headless");

@@ -279,9 +279,14 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
     frame.frustum = Frustum::FromMatrix(frame.view.viewProjection);
     frame.exposure = look.postProcess.exposure;
     frame.vertexLighting = pipeline.vertexLighting;
+    frame.blendMipLevels = pipeline.blendMipLevels;
     float scale = std::clamp(pipeline.renderScale, 0.25f, 2.0f);
     if (camera.allowDynamicResolution) {
         scale *= dynamicResolutionScale();
+    }
+    const float pixels = static_cast<float>(resolutionWidth()) * static_cast<float>(resolutionHeight()) * scale * scale;
+    if (s.software && pixels > static_cast<float>(kSoftwarePixelBudget)) {
+        scale *= std::sqrt(static_cast<float>(kSoftwarePixelBudget) / pixels);
     }
     const int sceneW =
         std::max(1, static_cast<int>(std::floor(static_cast<float>(resolutionWidth()) * scale)));
@@ -324,6 +329,8 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
 
     if (sun && sun->shadows && pipeline.shadowResolution > 0 &&
         s.shadowMap.Ensure(std::clamp(pipeline.shadowResolution, 64, s.maxTextureSize))) {
+        // The levels that light per vertex are the software rasteriser's, where every texel read counts.
+        s.shadowMap.SetFiltered(pipeline.softShadows || !pipeline.vertexLighting);
         const float distance = std::clamp(pipeline.shadowDistance, 1.0f, camera.farClip);
         frame.lightViewProjection =
             s.shadowMap.Fit(frame.view, camera.fieldOfView, aspect, frame.sunDirection, distance);

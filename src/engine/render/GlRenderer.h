@@ -35,6 +35,10 @@ public:
     /// The back buffer as drawn by the last Render(), rows top to bottom; call before SwapBuffers().
     bool ReadFrame(Image& out) override;
 
+    /// On a software rasteriser the 3D image has at most this many pixels (960 x 540), whatever a level
+    /// asks: every pixel is paid for on the CPU, and the top levels light each one with up to eight lights.
+    static constexpr int kSoftwarePixelBudget = 960 * 540;
+
     /// Largest multisample count the GPU offers; settings above it are clamped.
     int maxSamples() const;
     /// On a software rasteriser levels draw without multisampling, whatever they ask, unless this allows it.

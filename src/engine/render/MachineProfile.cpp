@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -136,6 +139,15 @@ int ChooseDefaultQuality(const MachineProfile& machine) {
         level = std::clamp(level, kSoftwareLowest, kSoftwareHighest);
     }
     return level;
+}
+
+int SoftwareRasteriserThreads(int cores) {
+    return std::clamp(cores / 2, 1, 8);
+}
+
+void LimitSoftwareRasteriserThreads() {
+    const int threads = SoftwareRasteriserThreads(static_cast<int>(std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 }

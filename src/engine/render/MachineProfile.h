@@ -42,4 +42,13 @@ int ChooseSampleCount(int requested, int maxSamples, const std::vector<int>& off
 /// software rasteriser.
 int ChooseDefaultQuality(const MachineProfile& machine);
 
+/// Rasterising threads for Mesa's llvmpipe on a machine with `cores` cores: half of them, 1 to 8. Each
+/// pass of a frame wakes every thread and waits for the last, so beyond a few threads the waking costs
+/// more CPU time than the extra threads save wall time.
+int SoftwareRasteriserThreads(int cores);
+
+/// Asks llvmpipe for SoftwareRasteriserThreads (LP_NUM_THREADS) unless the environment already says;
+/// only a context made afterwards follows it, and other drivers ignore it.
+void LimitSoftwareRasteriserThreads();
+
 }

@@ -56,6 +56,8 @@ RenderPipelineSettings QualitySettings::Preset(int level) {
     s.lodErrorPixels = row.lodError;
     s.vertexLighting = row.vertexLighting;
     s.vignette = row.vignette;
+    // The levels that light per vertex are the ones a software rasteriser runs at.
+    s.blendMipLevels = !row.vertexLighting;
     return s;
 }
 

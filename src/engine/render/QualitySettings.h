@@ -37,6 +37,9 @@ struct RenderPipelineSettings {
     /// How far, in pixels, the outline of a small or distant round shape may stray from a circle before a
     /// version with more segments is drawn; 0 always draws the full detail.
     float lodErrorPixels = 0.5f;
+    /// Surface textures blend the two nearest mip levels (trilinear); off, they read the nearest level only,
+    /// which a software rasteriser does in about two thirds of the time for a faint seam where levels meet.
+    bool blendMipLevels = true;
 };
 
 /// Eight quality levels 0..7 (VeryLow … Extream), each with its own settings object, and the current level.

@@ -212,6 +212,24 @@ TEST_F(GlRendererTest, ASoftwareRasteriserDrawsTheTopLevelWithoutSamplesUnlessAl
     EXPECT_GT(At(sampled, {0, 2, 0}).r, top.b + 80);
 }
 
+TEST_F(GlRendererTest, ASoftwareRasteriserDrawsTheTopLevelWithinItsPixelBudget) {
+    if (!IsSoftwareRasteriser(m_renderer->machine().rendererName)) {
+        GTEST_SKIP() << "a GPU draws at the size a level asks";
+    }
+    m_renderer->SetResolution(1920, 1080);
+    const Image image = Frame();
+    const RenderStats& stats = m_renderer->stats();
+    EXPECT_LE(stats.sceneWidth * stats.sceneHeight, GlRenderer::kSoftwarePixelBudget);
+    EXPECT_GE(stats.sceneWidth, 950) << "the budget, not much less";
+    EXPECT_NEAR(static_cast<float>(stats.sceneWidth) / static_cast<float>(stats.sceneHeight), 16.0f / 9.0f, 0.01f);
+    EXPECT_GT(At(image, {0, 2, 0}).r, At(image, {0, 2, 0}).b + 80) << "the box is drawn all the same";
+    // Within the budget a level's own scale holds.
+    m_renderer->SetResolution(1280, 720);
+    m_renderer->quality().SetQualityLevel(2);
+    Frame();
+    EXPECT_EQ(m_renderer->stats().sceneWidth, static_cast<int>(1280 * m_renderer->quality().current().renderScale));
+}
+
 TEST_F(GlRendererTest, RoundShapesLoseSegmentsOnlyWhenSmallOnScreen) {
     for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
         m_renderer->quality().levelSettings(level).shadowResolution = 0;

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -89,6 +92,32 @@ TEST(MachineProfileTest, WithoutAProbeAGpuGetsTheTopLevelAndASoftwareRasteriserA
     const int level = ChooseDefaultQuality(software);
     EXPECT_LT(level, 4);
     EXPECT_GT(QualitySettings::Preset(level).shadowResolution, 0) << "it still has shadows";
+}
+
+TEST(MachineProfileTest, ASoftwareRasteriserRunsOnHalfTheCoresAtMostEight) {
+    const int cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {15, 7}, {16, 8}, {64, 8}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SoftwareRasteriserThreads(c[0]), c[1]) << c[0] << " cores";
+    }
+}
+
+TEST(MachineProfileTest, TheRasteriserThreadsTheEnvironmentAsksForWin) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    setenv("LP_NUM_THREADS", "3", 1);
+    LimitSoftwareRasteriserThreads();
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+    unsetenv("LP_NUM_THREADS");
+    LimitSoftwareRasteriserThreads();
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    const int threads = std::atoi(std::getenv("LP_NUM_THREADS"));
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, 8);
+    if (before) {
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    } else {
+        unsetenv("LP_NUM_THREADS");
+    }
 }
 
 TEST(MachineProfileTest, AKeptProbeIsReadBackOnlyForTheSameRendererAndSize) {

@@ -30,6 +30,7 @@ TEST(QualitySettingsTest, EightNamedLevelsGetCheaperTowardsZero) {
             EXPECT_LE(s.lodErrorPixels, below.lodErrorPixels);
             EXPECT_TRUE(below.vertexLighting || !s.vertexLighting) << "per-pixel light stops below";
             EXPECT_TRUE(s.softShadows || !below.softShadows);
+            EXPECT_TRUE(s.blendMipLevels || !below.blendMipLevels);
         }
     }
     EXPECT_EQ(quality.levelSettings(0).shadowResolution, 0);
@@ -37,6 +38,7 @@ TEST(QualitySettingsTest, EightNamedLevelsGetCheaperTowardsZero) {
     EXPECT_LT(quality.levelSettings(0).particleScale, quality.levelSettings(7).particleScale);
     // The top level is the richest: per-pixel light, soft shadows, round shapes closest to round.
     EXPECT_FALSE(quality.levelSettings(7).vertexLighting);
+    EXPECT_TRUE(quality.levelSettings(7).blendMipLevels);
     EXPECT_TRUE(quality.levelSettings(7).softShadows);
     EXPECT_GT(quality.levelSettings(0).lodErrorPixels, quality.levelSettings(7).lodErrorPixels);
 }

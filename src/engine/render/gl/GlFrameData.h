@@ -33,6 +33,8 @@ struct GlFrameData {
     bool ditherSky = false;
     /// Lights per vertex instead of per pixel (shadows stay per pixel).
     bool vertexLighting = false;
+    /// Surface textures blend two mip levels; off, the nearest level only.
+    bool blendMipLevels = true;
     /// Pixels one metre covers at one metre from the camera, and the outline error round shapes may show.
     float pixelsPerMetre = 1.0f;
     float lodErrorPixels = 0.0f;

@@ -54,6 +54,11 @@ GlScenePass::GlScenePass()
     : m_scene(kSceneShader, SceneDefines), m_sky(kSkyShader, SkyDefines),
       m_shadow(kShadowShader, ShadowDefines) {}
 
+GlScenePass::~GlScenePass() {
+    glDeleteSamplers(1, &m_nearestMipSampler);
+    glDeleteVertexArrays(1, &m_emptyVao);
+}
+
 bool GlScenePass::Init(bool es) {
     m_scene.SetEs(es);
     m_sky.SetEs(es);
@@ -71,6 +76,12 @@ bool GlScenePass::Init(bool es) {
         return false;
     }
     glGenVertexArrays(1, &m_emptyVao);
+    // Surface textures all have mip levels and repeat.
+    glGenSamplers(1, &m_nearestMipSampler);
+    glSamplerParameteri(m_nearestMipSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(m_nearestMipSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_nearestMipSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(m_nearestMipSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return true;
 }
 
@@ -327,6 +338,10 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, frame.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
+    const bool nearestMip = !frame.blendMipLevels && m_nearestMipSampler;
+    if (nearestMip) {
+        glBindSampler(0, m_nearestMipSampler);
+    }
 
     // Front to back, so hidden pixels fail the depth test before they are shaded.
     m_visible.clear();
@@ -415,6 +430,9 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
         stats.triangles += b.triangles * b.count;
     }
     glBindVertexArray(0);
+    if (nearestMip) {
+        glBindSampler(0, 0);
+    }
 }
 
 void GlScenePass::DrawSky(const GlFrameData& frame) {

@@ -28,6 +28,9 @@ public:
     }
 
     GlScenePass();
+    ~GlScenePass();
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
     /// Builds the shadow program and the richest and plainest variants, so a context that cannot run them
     /// fails here rather than at the first frame.
     bool Init(bool es);
@@ -108,6 +111,8 @@ private:
     std::unordered_map<std::uint32_t, Variant> m_variants;
     unsigned m_stamp = 0;
     GLuint m_emptyVao = 0;
+    /// Reads surface textures from their nearest mip level, in place of each texture's own blend of two.
+    GLuint m_nearestMipSampler = 0;
     std::vector<Draw> m_draws;
     std::vector<std::pair<float, const Draw*>> m_visible;
     std::vector<std::pair<float, const Draw*>> m_translucent;

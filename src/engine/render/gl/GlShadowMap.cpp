@@ -25,8 +25,9 @@ bool GlShadowMap::Ensure(int size) {
     // 16 bits give millimetres over the light's depth range and halve what clearing and drawing write.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint filter = m_filtered ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -47,6 +48,19 @@ bool GlShadowMap::Ensure(int size) {
         m_size = 0;
     }
     return ok;
+}
+
+void GlShadowMap::SetFiltered(bool filtered) {
+    if (filtered == m_filtered) {
+        return;
+    }
+    m_filtered = filtered;
+    if (m_texture) {
+        const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
 }
 
 Matrix4 GlShadowMap::Fit(const ViewSetup& view, float fieldOfView, float aspect, const Vector3& towardsLight,
