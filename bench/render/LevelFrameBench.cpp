@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -468,7 +469,10 @@ int main(int argc, char** argv) {
             levels.clear();
             std::istringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');) {
-                levels.push_back(std::atoi(item.c_str()));
+                // "none" (or anything not a number) runs no level on its own.
+                if (!item.empty() && std::isdigit(static_cast<unsigned char>(item[0]))) {
+                    levels.push_back(std::atoi(item.c_str()));
+                }
             }
         }
     }
