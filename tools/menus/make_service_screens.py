@@ -119,13 +119,14 @@ def leaderboard():
 
 
 def toast():
-    """A notice at the top of the screen; nothing in it takes touches, so play goes on beneath."""
+    """A notice at the top right, under the corner buttons and clear of home's title; nothing in it takes
+    touches, so play goes on beneath."""
     return obj("AchievementToast", *canvas_components({"type": "UnlockToast", "fields": {
         "label": "Pill/Label", "duration": 2.5}}, order=60), children=[
-        obj("Pill", at(0.5, 1, (0, -40), (900, 110), pivot=(0.5, 1)),
+        obj("Pill", at(1, 1, (-36, -190), (700, 110), pivot=(1, 1)),
             image(PANEL, radius=55, shadow=20, raycastTarget=False), children=[
                 obj("Star", at(0, 0.5, (30, 0), (80, 90), pivot=(0, 0.5)), text("★", 64, color=GOLD)),
-                obj("Label", rect((0, 0), (1, 1), (50, 0), (-190, 0)),
+                obj("Label", rect((0, 0), (1, 1), (40, 0), (-160, 0)),
                     text("Achievement unlocked", 42, bold=True, shadow=True, wrap=False, bestFit=True,
                          minSize=24, maxSize=42)),
             ]),

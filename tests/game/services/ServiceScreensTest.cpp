@@ -1,6 +1,7 @@
 #include "SceneTest.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/riding/BodyTrigger.h"
 #include "game/run/GameManage.h"
@@ -76,6 +77,32 @@ TEST_F(ServiceScreensTest, EachUnlockShowsAShortToastInTurnThatLeavesTheButtonsW
     Simulate(2.6);
     EXPECT_FALSE(Shown("AchievementToast"));
 }
+
+// A new player's first seconds at home show three toasts in turn: none may hide the title or a button.
+class ToastPlacementTest : public ServiceScreensTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ToastPlacementTest, TheToastLeavesHomesTitleAndButtonsInSight) {
+    const auto canvasRect = [](engine::GameObject& object) {
+        const auto* rt = object.GetComponent<engine::ui::RectTransform>();
+        return engine::ui::TransformBounds(rt->localToCanvas(), rt->rect());
+    };
+    engine->application().SetScreenSize(GetParam(), 1080);
+    LoadScene(kHome);
+    Step(2);
+    ASSERT_TRUE(Shown("AchievementToast"));
+    const engine::ui::Rect pill = canvasRect(Object("AchievementToast/Pill"));
+    const engine::ui::Rect label = canvasRect(Object("AchievementToast/Pill/Label"));
+    EXPECT_GE(label.x, pill.x);
+    EXPECT_LE(label.x + label.width, pill.x + pill.width) << "the label keeps inside its pill";
+    for (const char* name :
+         {"Title", "Subtitle", "PlayBt", "DailyRewardBt", "SettingsBt", "AchievementsBt", "LeaderboardBt"}) {
+        const engine::ui::Rect both = engine::ui::Intersect(pill, canvasRect(Object(std::string("Canvas/") + name)));
+        EXPECT_FALSE(both.width > 0.5f && both.height > 0.5f) << name;
+    }
+}
+
+// 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Widths, ToastPlacementTest, testing::Values(1920, 2520));
 
 TEST_F(ServiceScreensTest, TheLeaderboardListsTotalsBestFirstAndMarksTheCurrentOne) {
     LoadScene(kHome);
