@@ -169,6 +169,25 @@ void GlScenePass::Collect(const RenderScene& scene, GlMeshCache& meshes, GlTextu
     std::sort(m_draws.begin(), m_draws.end(), [](const Draw& a, const Draw& b) { return a.texture < b.texture; });
 }
 
+std::uint32_t GlScenePass::DrawKey(const Draw& d, const GlFrameData& frame, std::uint32_t output, int shadows,
+                                   unsigned& lights) {
+    std::uint32_t key = output | (d.textured ? kTextured : 0u);
+    // Only the point lights that reach the part are shaded: a light left out costs nothing.
+    lights = 0;
+    if (d.unlit) {
+        return key | kUnlit;
+    }
+    int lightCount = 0;
+    for (int i = 0; i < frame.pointCount && lightCount < frame.pointLimit; ++i) {
+        const Vector3 nearest = glm::clamp(frame.pointPosition[i], d.boundsMin, d.boundsMax);
+        if (glm::distance(nearest, frame.pointPosition[i]) < frame.pointRange[i]) {
+            lights |= 1u << i;
+            ++lightCount;
+        }
+    }
+    return key | LightingKey(d.receiveShadows ? shadows : 0, lightCount, frame.vertexLighting);
+}
+
 int GlScenePass::PickLod(const Draw& d, float radiusPixels, float errorPixels) {
     if (d.lodCount < 2 || errorPixels <= 0.0f || !(radiusPixels > 0.0f)) {
         return 0;
@@ -361,22 +380,8 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
     m_members.clear();
     for (const auto& entry : m_visible) {
         const Draw& d = *entry.second;
-        std::uint32_t key = output | (d.textured ? kTextured : 0u);
-        // Only the point lights that reach the part are shaded: a light left out costs nothing.
         unsigned lights = 0;
-        int lightCount = 0;
-        if (d.unlit) {
-            key |= kUnlit;
-        } else {
-            for (int i = 0; i < frame.pointCount && lightCount < frame.pointLimit; ++i) {
-                const Vector3 nearest = glm::clamp(frame.pointPosition[i], d.boundsMin, d.boundsMax);
-                if (glm::distance(nearest, frame.pointPosition[i]) < frame.pointRange[i]) {
-                    lights |= 1u << i;
-                    ++lightCount;
-                }
-            }
-            key |= LightingKey(d.receiveShadows ? shadows : 0, lightCount, frame.vertexLighting);
-        }
+        const std::uint32_t key = DrawKey(d, frame, output, shadows, lights);
         const float distance = std::max(glm::distance(d.centre, frame.view.position), d.roundRadius);
         const int lod = PickLod(d, d.roundRadius * frame.pixelsPerMetre / distance, frame.lodErrorPixels);
         JoinBatch(d, d.mesh[lod], d.triangles[lod], key, lights, true);

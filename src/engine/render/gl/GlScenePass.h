@@ -95,6 +95,9 @@ private:
     /// The coarsest version whose outline strays at most `errorPixels` from round when the shape's radius
     /// covers `radiusPixels`.
     static int PickLod(const Draw& d, float radiusPixels, float errorPixels);
+    /// The program variant a part is drawn with, and in `lights` the point lights that reach it.
+    static std::uint32_t DrawKey(const Draw& d, const GlFrameData& frame, std::uint32_t output, int shadows,
+                                 unsigned& lights);
     static bool SameLook(const Draw& a, const Draw& b);
     /// Joins the draw to a batch of its mesh, key and lights (a new one if none matches); returns its index.
     int JoinBatch(const Draw& d, const GpuMesh* mesh, int triangles, std::uint32_t key, unsigned lights,

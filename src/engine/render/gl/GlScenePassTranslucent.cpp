@@ -34,22 +34,8 @@ void GlScenePass::DrawTranslucent(const GlFrameData& frame, RenderStats& stats) 
     GLuint bound = 0;
     for (const auto& entry : m_translucent) {
         const Draw& d = *entry.second;
-        std::uint32_t key = output | (d.textured ? kTextured : 0u);
         unsigned lights = 0;
-        int lightCount = 0;
-        if (d.unlit) {
-            key |= kUnlit;
-        } else {
-            for (int i = 0; i < frame.pointCount && lightCount < frame.pointLimit; ++i) {
-                const Vector3 nearest = glm::clamp(frame.pointPosition[i], d.boundsMin, d.boundsMax);
-                if (glm::distance(nearest, frame.pointPosition[i]) < frame.pointRange[i]) {
-                    lights |= 1u << i;
-                    ++lightCount;
-                }
-            }
-            key |= LightingKey(d.receiveShadows ? shadows : 0, lightCount, frame.vertexLighting);
-        }
-        Variant* v = SceneVariant(key);
+        Variant* v = SceneVariant(DrawKey(d, frame, output, shadows, lights));
         if (!v) {
             continue;
         }
