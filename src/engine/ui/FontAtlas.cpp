@@ -134,6 +134,18 @@ float FontAtlas::MeasureAdvance(FontStyle style, int pixelSize, char32_t codepoi
     return total * face->Scale(pixelSize);
 }
 
+int FontAtlas::AnimatedRasterSize(int pixelSize) {
+    if (pixelSize <= kLargestExactAnimatedPixels) {
+        return pixelSize;
+    }
+    for (int step = 1;; ++step) {
+        const int size = static_cast<int>(std::ceil(kLargestExactAnimatedPixels * std::exp2(step / 4.0)));
+        if (size >= pixelSize || size >= kLargestGlyphPixels) {
+            return std::min(size, kLargestGlyphPixels);
+        }
+    }
+}
+
 const FontAtlas::Glyph* FontAtlas::GetGlyph(FontStyle style, int pixelSize, char32_t codepoint) {
     pixelSize = std::clamp(pixelSize, 1, kLargestGlyphPixels);
     const std::uint64_t key = Key(style, pixelSize, codepoint);

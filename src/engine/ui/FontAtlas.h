@@ -58,6 +58,13 @@ public:
     /// or starts over at the next BeginFrame) or no font is loaded.
     const Glyph* GetGlyph(FontStyle style, int pixelSize, char32_t codepoint);
 
+    /// The em size, pixels, to rasterise a text at while its size animates: sizes up to
+    /// `kLargestExactAnimatedPixels` as they are, larger ones the next step up of a ladder a quarter octave
+    /// apart, so a glyph growing from 100 to 330 pixels takes 8 rasters instead of 230 (each up to 180x250
+    /// texels); drawn scaled down by at most a sixth, they look the same in motion.
+    static int AnimatedRasterSize(int pixelSize);
+    static constexpr int kLargestExactAnimatedPixels = 48;
+
     /// Call before building a frame's drawing: applies a pending growth or restart of the atlas.
     void BeginFrame();
 

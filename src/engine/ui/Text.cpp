@@ -23,6 +23,11 @@ void Text::Paint(UiPainter& painter, const Rect& rect, const Color& tint) {
         }
         style.pixelSize = m_fitSize;
     }
+    // A size that differs from the last frame's is animating; at rest the text is rasterised at its size.
+    if (m_lastPixelSize != 0 && style.pixelSize != m_lastPixelSize) {
+        style.rasterSize = FontAtlas::AnimatedRasterSize(style.pixelSize);
+    }
+    m_lastPixelSize = style.pixelSize;
     const TextLayoutResult layout = LayoutText(painter.fonts(), text, style, box);
     if (shadowColor.a > 0.0f) {
         Color shadow = shadowColor;

@@ -49,6 +49,8 @@ private:
     };
     FitKey m_fitKey;
     int m_fitSize = 0;
+    /// The em size of the last paint, pixels; 0 before the first.
+    int m_lastPixelSize = 0;
 };
 
 }

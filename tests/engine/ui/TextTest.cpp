@@ -196,5 +196,72 @@ TEST_F(TextDrawing, LabelsAskedWhileNothingIsDrawnDoNotPileUp) {
     EXPECT_EQ(ui->drawList().indices.size(), 13u * 6u) << "only this frame's label";
 }
 
+/// Height in pixels of what a frame draws of a text; 0 when nothing.
+float DrawnHeight(const DrawList2D& list) {
+    float top = 1e9f, bottom = -1e9f;
+    for (const Vertex2D& v : list.vertices) {
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    return list.vertices.empty() ? 0.0f : bottom - top;
+}
+
+TEST_F(TextDrawing, TextGrowingEveryFrameRasterisesAFewSizesYetDrawsEachFrameAtItsOwnSize) {
+    // The level's countdown: a digit scaled up every frame, then resting.
+    FontAtlas reference;
+    ASSERT_TRUE(reference.LoadDefaults(std::getenv("STUNTLINE_ASSETS") ? std::getenv("STUNTLINE_ASSETS") : ""));
+    GameObject& canvas = MakeCanvas();
+    GameObject& label = MakeElement("Countdown", canvas, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    Text& text = *label.AddComponent<Text>();
+    text.text = "3";
+    text.fontSize = 100.0f;
+    text.alignment = TextAnchor::MiddleCenter;
+    Frame();
+    const std::size_t glyphsAtRest = ui->fonts().glyphCount();
+    const int frames = 150;
+    const int restingFrames = 3;
+    int blank = 0;
+    for (int frame = 1; frame <= frames + restingFrames; ++frame) {
+        const float scale = 1.0f + 2.3f * static_cast<float>(std::min(frame, frames)) / frames;
+        label.transform().SetLocalScale({scale, scale, 1.0f});
+        Frame();
+        const int pixels = static_cast<int>(std::lround(100.0f * scale));
+        const FontAtlas::Glyph* glyph = reference.GetGlyph(FontStyle::Normal, pixels, U'3');
+        if (!glyph) {
+            // The reference holds every size: when full it grows or starts over.
+            reference.BeginFrame();
+            glyph = reference.GetGlyph(FontStyle::Normal, pixels, U'3');
+        }
+        ASSERT_NE(glyph, nullptr);
+        const float exact = glyph->size.y;
+        const float drawn = DrawnHeight(ui->drawList());
+        if (drawn == 0.0f) {
+            // The frame on which the atlas is found full leaves the new glyph out; the next grows it.
+            ++blank;
+            continue;
+        }
+        EXPECT_NEAR(drawn, exact, 0.02f * exact + 1.0f) << "frame " << frame << ", " << pixels << " px";
+        if (frame == frames + restingFrames) {
+            EXPECT_FLOAT_EQ(drawn, exact) << "at rest, drawn from its own size";
+        }
+    }
+    EXPECT_LE(blank, 1);
+    // 100 to 330 pixels: a raster every quarter octave and the resting one, not one per frame.
+    EXPECT_LE(ui->fonts().glyphCount() - glyphsAtRest, 9u);
+    EXPECT_LE(ui->fonts().width(), FontAtlas::kInitialSize * 2);
+}
+
+TEST(AnimatedRasterSize, KeepsSmallSizesAndStepsLargeOnesUpAQuarterOctave) {
+    struct Case {
+        int asked;
+        int raster;
+    };
+    const Case cases[] = {{1, 1}, {30, 30}, {48, 48}, {49, 58}, {57, 58}, {58, 58}, {96, 96}, {97, 115},
+                          {330, 384}, {512, 512}, {900, 512}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontAtlas::AnimatedRasterSize(c.asked), c.raster) << c.asked;
+    }
+}
+
 }
 }
