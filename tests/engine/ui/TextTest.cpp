@@ -206,31 +206,35 @@ float DrawnHeight(const DrawList2D& list) {
     return list.vertices.empty() ? 0.0f : bottom - top;
 }
 
-TEST_F(TextDrawing, TextGrowingEveryFrameRasterisesAFewSizesYetDrawsEachFrameAtItsOwnSize) {
-    // The level's countdown: a digit scaled up every frame, then resting.
+/// Frames a text takes to grow.
+class GrowingText : public UiTestWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GrowingText, RasterisesAFewSizesYetDrawsEachFrameAtItsOwnSize) {
+    // The level's countdown: a digit scaled up from 100 to 330 pixels, then resting.
     FontAtlas reference;
     ASSERT_TRUE(reference.LoadDefaults(std::getenv("STUNTLINE_ASSETS") ? std::getenv("STUNTLINE_ASSETS") : ""));
+    const int frames = GetParam();
     GameObject& canvas = MakeCanvas();
     GameObject& label = MakeElement("Countdown", canvas, {0.5f, 0.5f}, {0, 0}, {400, 400});
     Text& text = *label.AddComponent<Text>();
     text.text = "3";
+    const char32_t digit = static_cast<char32_t>(text.text[0]);
     text.fontSize = 100.0f;
     text.alignment = TextAnchor::MiddleCenter;
     Frame();
     const std::size_t glyphsAtRest = ui->fonts().glyphCount();
-    const int frames = 150;
-    const int restingFrames = 3;
+    const int restingFrames = 10;
     int blank = 0;
     for (int frame = 1; frame <= frames + restingFrames; ++frame) {
         const float scale = 1.0f + 2.3f * static_cast<float>(std::min(frame, frames)) / frames;
         label.transform().SetLocalScale({scale, scale, 1.0f});
         Frame();
         const int pixels = static_cast<int>(std::lround(100.0f * scale));
-        const FontAtlas::Glyph* glyph = reference.GetGlyph(FontStyle::Normal, pixels, U'3');
+        const FontAtlas::Glyph* glyph = reference.GetGlyph(FontStyle::Normal, pixels, digit);
         if (!glyph) {
             // The reference holds every size: when full it grows or starts over.
             reference.BeginFrame();
-            glyph = reference.GetGlyph(FontStyle::Normal, pixels, U'3');
+            glyph = reference.GetGlyph(FontStyle::Normal, pixels, digit);
         }
         ASSERT_NE(glyph, nullptr);
         const float exact = glyph->size.y;
@@ -246,10 +250,13 @@ TEST_F(TextDrawing, TextGrowingEveryFrameRasterisesAFewSizesYetDrawsEachFrameAtI
         }
     }
     EXPECT_LE(blank, 1);
-    // 100 to 330 pixels: a raster every quarter octave and the resting one, not one per frame.
+    // A raster every quarter octave and the resting one, not one per pixel size.
     EXPECT_LE(ui->fonts().glyphCount() - glyphsAtRest, 9u);
     EXPECT_LE(ui->fonts().width(), FontAtlas::kInitialSize * 2);
 }
+
+// Quickly, and so slowly that its whole pixel size stays the same for two or three frames at a time.
+INSTANTIATE_TEST_SUITE_P(Speeds, GrowingText, ::testing::Values(150, 600));
 
 TEST(AnimatedRasterSize, KeepsSmallSizesAndStepsLargeOnesUpAQuarterOctave) {
     struct Case {
