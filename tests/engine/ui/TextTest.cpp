@@ -74,6 +74,35 @@ TEST_F(Fonts, AtlasGrowsWhenFullAndKeepsItsGlyphs) {
     EXPECT_NE(fresh.GetGlyph(FontStyle::Bold, 300, U'Q'), nullptr);
 }
 
+TEST_F(Fonts, AtlasFullOfGlyphsNoLongerDrawnStartsOverAtItsSizeInsteadOfGrowing) {
+    // A label drawn every frame while a big text grows a few pixels a frame, one new size each frame.
+    FontAtlas fresh;
+    ASSERT_TRUE(fresh.LoadDefaults(""));
+    int refused = 0;
+    int restarts = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const std::size_t before = fresh.glyphCount();
+        fresh.BeginFrame();
+        restarts += fresh.glyphCount() < before;
+        for (const char32_t c : std::u32string(U"Level 12")) {
+            refused += fresh.GetGlyph(FontStyle::Normal, 40, c) == nullptr;
+        }
+        refused += fresh.GetGlyph(FontStyle::Bold, 100 + frame, U'8') == nullptr;
+    }
+    EXPECT_EQ(fresh.width(), FontAtlas::kInitialSize) << "what is drawn fits; the old sizes are dropped";
+    EXPECT_GT(restarts, 1);
+    EXPECT_LE(refused, restarts + 1) << "only the glyph that found it full waits a frame";
+
+    // Everything drawn at once that does not fit still grows it, keeping its glyphs.
+    for (int size = 100; size < 400 && fresh.width() == FontAtlas::kInitialSize; size += 3) {
+        fresh.BeginFrame();
+        for (int s = 100; s <= size; s += 3) {
+            fresh.GetGlyph(FontStyle::Bold, s, U'W');
+        }
+    }
+    EXPECT_EQ(fresh.width(), FontAtlas::kInitialSize * 2);
+}
+
 TEST_F(Fonts, LayoutBreaksLinesAndAligns) {
     TextStyle style{40, FontStyle::Normal, TextAnchor::UpperLeft, true, 1.0f};
     const TextLayoutResult one = LayoutText(*atlas, "Level 12", style, {2000, 200});
