@@ -140,8 +140,8 @@ int FontAtlas::AnimatedRasterSize(int pixelSize) {
     }
     for (int step = 1;; ++step) {
         const int size = static_cast<int>(std::ceil(kLargestExactAnimatedPixels * std::exp2(step / 4.0)));
-        if (size >= pixelSize || size >= kLargestGlyphPixels) {
-            return std::min(size, kLargestGlyphPixels);
+        if (size >= pixelSize || size >= kLargestAnimatedRasterPixels) {
+            return std::min(size, kLargestAnimatedRasterPixels);
         }
     }
 }

@@ -60,10 +60,13 @@ public:
 
     /// The em size, pixels, to rasterise a text at while its size animates: sizes up to
     /// `kLargestExactAnimatedPixels` as they are, larger ones the next step up of a ladder a quarter octave
-    /// apart, so a glyph growing from 100 to 330 pixels takes 8 rasters instead of 230 (each up to 180x250
-    /// texels); drawn scaled down by at most a sixth, they look the same in motion.
+    /// apart, so a glyph growing from 100 to 330 pixels takes 6 rasters instead of 230 (each up to 180x250
+    /// texels); drawn scaled down by at most a sixth, they look the same in motion. Nothing animated is
+    /// rasterised above `kLargestAnimatedRasterPixels`: "GO!" at 384 pixels takes two shelves of a 512 atlas
+    /// and would double it for the few frames the countdown starts that large (and nearly transparent).
     static int AnimatedRasterSize(int pixelSize);
     static constexpr int kLargestExactAnimatedPixels = 48;
+    static constexpr int kLargestAnimatedRasterPixels = 272;
 
     /// Call before building a frame's drawing: applies a pending growth or restart of the atlas. A full
     /// atlas whose glyphs drawn in the last frame take at most half of it starts over at its size.

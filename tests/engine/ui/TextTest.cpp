@@ -287,13 +287,13 @@ TEST_P(GrowingText, RasterisesAFewSizesYetDrawsEachFrameAtItsOwnSize) {
 // Quickly, and so slowly that its whole pixel size stays the same for two or three frames at a time.
 INSTANTIATE_TEST_SUITE_P(Speeds, GrowingText, ::testing::Values(150, 600));
 
-TEST(AnimatedRasterSize, KeepsSmallSizesAndStepsLargeOnesUpAQuarterOctave) {
+TEST(AnimatedRasterSize, KeepsSmallSizesStepsLargeOnesUpAQuarterOctaveAndCapsTheLargest) {
     struct Case {
         int asked;
         int raster;
     };
     const Case cases[] = {{1, 1}, {30, 30}, {48, 48}, {49, 58}, {57, 58}, {58, 58}, {96, 96}, {97, 115},
-                          {330, 384}, {512, 512}, {900, 512}};
+                          {272, 272}, {273, 272}, {330, 272}, {900, 272}};
     for (const Case& c : cases) {
         EXPECT_EQ(FontAtlas::AnimatedRasterSize(c.asked), c.raster) << c.asked;
     }
