@@ -10,40 +10,57 @@
 namespace engine {
 namespace {
 
-struct SrgbTables {
-    /// Light of each stored sRGB value, 0-1.
-    std::array<float, 256> decode{};
-    /// Light halfway between stored values i and i + 1: the rounding points when encoding.
-    std::array<float, 255> between{};
-};
-
 float SrgbToLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-const SrgbTables& Tables() {
-    static const SrgbTables tables = [] {
-        SrgbTables t;
+/// sRGB to light and back, exact to the stored value nearest in sRGB terms.
+class SrgbTables {
+public:
+    SrgbTables() {
         for (int i = 0; i < 256; ++i) {
-            t.decode[static_cast<std::size_t>(i)] = SrgbToLinear(static_cast<float>(i) / 255.0f);
+            m_decode[static_cast<std::size_t>(i)] = SrgbToLinear(static_cast<float>(i) / 255.0f);
         }
         for (int i = 0; i < 255; ++i) {
-            t.between[static_cast<std::size_t>(i)] = SrgbToLinear((static_cast<float>(i) + 0.5f) / 255.0f);
+            m_between[static_cast<std::size_t>(i)] = SrgbToLinear((static_cast<float>(i) + 0.5f) / 255.0f);
         }
-        return t;
-    }();
+        for (int k = 0; k <= kBuckets; ++k) {
+            const float light = static_cast<float>(k) / static_cast<float>(kBuckets);
+            m_start[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+                std::upper_bound(m_between.begin(), m_between.end(), light) - m_between.begin());
+        }
+    }
+
+    const std::array<float, 256>& decode() const { return m_decode; }
+
+    std::uint8_t Encode(float light) const {
+        light = std::clamp(light, 0.0f, 1.0f);
+        int value = m_start[static_cast<std::size_t>(light * static_cast<float>(kBuckets))];
+        while (value < 255 && m_between[static_cast<std::size_t>(value)] <= light) {
+            ++value;
+        }
+        return static_cast<std::uint8_t>(value);
+    }
+
+private:
+    /// The curve is steepest at black, where one bucket of light still spans less than one stored value, so
+    /// the search from a bucket's start takes a step or two.
+    static constexpr int kBuckets = 4096;
+    /// Light of each stored value, 0-1.
+    std::array<float, 256> m_decode{};
+    /// Light halfway between stored values i and i + 1: the rounding points when encoding.
+    std::array<float, 255> m_between{};
+    /// The stored value for light k / kBuckets, rounded down.
+    std::array<std::uint8_t, kBuckets + 1> m_start{};
+};
+
+const SrgbTables& Srgb() {
+    static const SrgbTables tables;
     return tables;
 }
 
-/// The stored sRGB value nearest to `light` in sRGB terms.
-std::uint8_t EncodeSrgb(float light) {
-    const auto& between = Tables().between;
-    return static_cast<std::uint8_t>(std::upper_bound(between.begin(), between.end(), light) -
-                                     between.begin());
-}
-
 std::uint8_t EncodeUnorm(float value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value * 255.0f), 0L, 255L));
+    return static_cast<std::uint8_t>(std::clamp(value * 255.0f + 0.5f, 0.0f, 255.0f));
 }
 
 struct Tap {
@@ -93,25 +110,28 @@ Image HalveImage(const Image& image, bool srgb) {
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
     const auto columns = Footprints(w, out.width);
     const auto rows = Footprints(h, out.height);
-    std::array<float, 256> toLinear{};
+    std::array<float, 256> unorm{};
     for (int i = 0; i < 256; ++i) {
-        toLinear[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
+        unorm[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
     }
-    const std::array<float, 256>& colour = srgb ? Tables().decode : toLinear;
-    // One source row band at a time: the covered rows summed per column, then the columns per texel.
-    std::vector<float> band(static_cast<std::size_t>(w) * 4);
+    const SrgbTables& tables = Srgb();
+    const std::array<float, 256>& colour = srgb ? tables.decode() : unorm;
+    const std::size_t rowLength = static_cast<std::size_t>(w) * 4;
+    // One band of source rows at a time: the covered rows summed per column, then the columns per texel.
+    std::vector<float> band(rowLength);
     for (int y = 0; y < out.height; ++y) {
         std::fill(band.begin(), band.end(), 0.0f);
         for (const Tap& row : rows[static_cast<std::size_t>(y)]) {
-            const std::uint8_t* src = image.rgba.data() + static_cast<std::size_t>(row.source) * w * 4;
-            for (std::size_t i = 0; i < band.size(); i += 4) {
+            const std::uint8_t* src = image.rgba.data() + static_cast<std::size_t>(row.source) * rowLength;
+            for (std::size_t i = 0; i < rowLength; i += 4) {
                 band[i] += row.weight * colour[src[i]];
                 band[i + 1] += row.weight * colour[src[i + 1]];
                 band[i + 2] += row.weight * colour[src[i + 2]];
-                band[i + 3] += row.weight * toLinear[src[i + 3]];
+                band[i + 3] += row.weight * unorm[src[i + 3]];
             }
         }
-        std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(y) * out.width * 4;
+        std::uint8_t* dst =
+            out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4;
         for (int x = 0; x < out.width; ++x) {
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             for (const Tap& column : columns[static_cast<std::size_t>(x)]) {
@@ -121,7 +141,7 @@ Image HalveImage(const Image& image, bool srgb) {
                 }
             }
             for (int c = 0; c < 3; ++c) {
-                dst[x * 4 + c] = srgb ? EncodeSrgb(sum[c]) : EncodeUnorm(sum[c]);
+                dst[x * 4 + c] = srgb ? tables.Encode(sum[c]) : EncodeUnorm(sum[c]);
             }
             dst[x * 4 + 3] = EncodeUnorm(sum[3]);
         }
