@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <algorithm>
 
 namespace engine {
@@ -35,7 +36,10 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
             deviceName.empty() ? "no default sound device" : "no sound device named '" + deviceName + "'";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // No voice sends to effect slots (the game uses no OpenAL effects): OpenAL Soft makes 256 voices with
+    // the context whatever the source count, and two sends each cost 0.75 MiB of them.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         failure = "the sound device refused a context";
         if (context) {

@@ -10,8 +10,22 @@ namespace engine {
 
 using namespace sim;
 
+namespace {
+
+/// Bullet's pools hold 4096 contact manifolds and pair algorithms (4.2 MiB, every entry touched when the
+/// pool is made); a level ride has at most about 50 manifolds and 70 overlapping pairs at once. Past the
+/// pool Bullet allocates each further one on its own, so a pile-up only costs speed, never contacts.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+} // namespace
+
 PhysicsSimulation::Impl::Impl()
-    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -134,10 +134,23 @@ float FontAtlas::MeasureAdvance(FontStyle style, int pixelSize, char32_t codepoi
     return total * face->Scale(pixelSize);
 }
 
+int FontAtlas::AnimatedRasterSize(int pixelSize) {
+    if (pixelSize <= kLargestExactAnimatedPixels) {
+        return pixelSize;
+    }
+    for (int step = 1;; ++step) {
+        const int size = static_cast<int>(std::ceil(kLargestExactAnimatedPixels * std::exp2(step / 4.0)));
+        if (size >= pixelSize || size >= kLargestAnimatedRasterPixels) {
+            return std::min(size, kLargestAnimatedRasterPixels);
+        }
+    }
+}
+
 const FontAtlas::Glyph* FontAtlas::GetGlyph(FontStyle style, int pixelSize, char32_t codepoint) {
     pixelSize = std::clamp(pixelSize, 1, kLargestGlyphPixels);
     const std::uint64_t key = Key(style, pixelSize, codepoint);
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
+        it->second.lastUsedFrame = m_frame;
         return &it->second.glyph;
     }
     auto [face, index] = Resolve(style, codepoint);
@@ -155,6 +168,10 @@ const FontAtlas::Glyph* FontAtlas::GetGlyph(FontStyle style, int pixelSize, char
     if (entry.pw > 0 && entry.ph > 0) {
         if (!Allocate(entry.pw, entry.ph, entry.px, entry.py)) {
             m_full = true;
+            if (std::find(m_refused.begin(), m_refused.end(), key) == m_refused.end()) {
+                m_refused.push_back(key);
+                m_refusedArea += static_cast<std::int64_t>(entry.pw + kPadding) * (entry.ph + kPadding);
+            }
             return nullptr;
         }
         std::vector<unsigned char> coverage(static_cast<std::size_t>(entry.pw * entry.ph));
@@ -169,6 +186,7 @@ const FontAtlas::Glyph* FontAtlas::GetGlyph(FontStyle style, int pixelSize, char
         ++m_image->version;
     }
     UpdateUv(entry);
+    entry.lastUsedFrame = m_frame;
     return &m_glyphs.emplace(key, entry).first->second.glyph;
 }
 
@@ -217,16 +235,32 @@ void FontAtlas::Reset(int size) {
     m_shelfY = 0;
     m_shelfHeight = kWhiteBlock;
     m_full = false;
+    m_refused.clear();
+    m_refusedArea = 0;
 }
 
 void FontAtlas::BeginFrame() {
+    const std::uint64_t lastFrame = m_frame++;
     if (!m_full) {
         return;
     }
     const int oldSize = m_image->width;
-    if (oldSize >= kMaximumSize) {
-        Log::Info("glyph atlas full; starting it over");
+    // Filled mostly by glyphs the last frame did not draw (a text that grew through many sizes, texts
+    // gone): starting over at this size holds what is drawn now, shelves wasting up to half of it. Filled
+    // again at once, it grows instead.
+    std::int64_t drawnArea = m_refusedArea;
+    for (const auto& [key, entry] : m_glyphs) {
+        if (entry.lastUsedFrame == lastFrame) {
+            drawnArea += static_cast<std::int64_t>(entry.pw + kPadding) * (entry.ph + kPadding);
+        }
+    }
+    const bool refilledAtOnce = m_restartedAtFrame == lastFrame;
+    if (oldSize >= kMaximumSize || (drawnArea * 2 <= std::int64_t(oldSize) * oldSize && !refilledAtOnce)) {
+        if (oldSize >= kMaximumSize) {
+            Log::Info("glyph atlas full; starting it over");
+        }
         Reset(oldSize);
+        m_restartedAtFrame = m_frame;
         return;
     }
     // Double the image, keeping every placed glyph where it is; only the texture coordinates change.

@@ -58,7 +58,18 @@ public:
     /// or starts over at the next BeginFrame) or no font is loaded.
     const Glyph* GetGlyph(FontStyle style, int pixelSize, char32_t codepoint);
 
-    /// Call before building a frame's drawing: applies a pending growth or restart of the atlas.
+    /// The em size, pixels, to rasterise a text at while its size animates: sizes up to
+    /// `kLargestExactAnimatedPixels` as they are, larger ones the next step up of a ladder a quarter octave
+    /// apart, so a glyph growing from 100 to 330 pixels takes 6 rasters instead of 230 (each up to 180x250
+    /// texels); drawn scaled down by at most a sixth, they look the same in motion. Nothing animated is
+    /// rasterised above `kLargestAnimatedRasterPixels`: "GO!" at 384 pixels takes two shelves of a 512 atlas
+    /// and would double it for the few frames the countdown starts that large (and nearly transparent).
+    static int AnimatedRasterSize(int pixelSize);
+    static constexpr int kLargestExactAnimatedPixels = 48;
+    static constexpr int kLargestAnimatedRasterPixels = 272;
+
+    /// Call before building a frame's drawing: applies a pending growth or restart of the atlas. A full
+    /// atlas whose glyphs drawn in the last frame take at most half of it starts over at its size.
     void BeginFrame();
 
     ImageRef image() const { return m_image; }
@@ -72,6 +83,7 @@ private:
     struct Entry {
         Glyph glyph;
         int px = 0, py = 0, pw = 0, ph = 0;
+        std::uint64_t lastUsedFrame = 0;
     };
     /// The face and glyph index that draw a code point in a style, falling back to regular, then to "?".
     std::pair<const Face*, int> Resolve(FontStyle style, char32_t codepoint) const;
@@ -87,6 +99,13 @@ private:
     mutable std::unordered_map<std::uint64_t, float> m_advances;
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
     bool m_full = false;
+    /// The glyphs refused since the atlas filled, and their texels (padding included).
+    std::vector<std::uint64_t> m_refused;
+    std::int64_t m_refusedArea = 0;
+    /// Counts BeginFrame calls.
+    std::uint64_t m_frame = 0;
+    /// The frame the atlas last started over at its own size, to grow if that frame fills it again.
+    std::uint64_t m_restartedAtFrame = ~std::uint64_t(0);
 };
 
 }

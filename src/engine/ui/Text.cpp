@@ -23,6 +23,17 @@ void Text::Paint(UiPainter& painter, const Rect& rect, const Color& tint) {
         }
         style.pixelSize = m_fitSize;
     }
+    // A size that changed over the last few paints is animating (a slow one may keep the same whole
+    // pixel size for a frame or two); at rest the text is rasterised at its own size.
+    if (style.pixelSize != m_lastPixelSize) {
+        m_paintsAtSize = m_lastPixelSize == 0 ? kSettledPaints : 0;
+        m_lastPixelSize = style.pixelSize;
+    } else if (m_paintsAtSize < kSettledPaints) {
+        ++m_paintsAtSize;
+    }
+    if (m_paintsAtSize < kSettledPaints) {
+        style.rasterSize = FontAtlas::AnimatedRasterSize(style.pixelSize);
+    }
     const TextLayoutResult layout = LayoutText(painter.fonts(), text, style, box);
     if (shadowColor.a > 0.0f) {
         Color shadow = shadowColor;

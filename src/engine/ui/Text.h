@@ -49,6 +49,11 @@ private:
     };
     FitKey m_fitKey;
     int m_fitSize = 0;
+    /// The em size of the last paint, pixels; 0 before the first.
+    int m_lastPixelSize = 0;
+    /// Paints since the em size last changed, up to kSettledPaints, after which the size is at rest.
+    int m_paintsAtSize = 0;
+    static constexpr int kSettledPaints = 8;
 };
 
 }

@@ -20,6 +20,10 @@ struct TextStyle {
     bool wrap = true;
     /// Multiplies the font's line height.
     float lineSpacing = 1.0f;
+    /// Em size the glyphs are rasterised at and scaled from, pixels; 0: `pixelSize`. A text whose size
+    /// animates draws from a few steps of size (`FontAtlas::AnimatedRasterSize`) instead of one raster per
+    /// frame, which would fill the glyph atlas with sizes shown once.
+    int rasterSize = 0;
 };
 
 struct PlacedGlyph {

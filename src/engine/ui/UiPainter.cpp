@@ -257,25 +257,29 @@ void UiPainter::DrawLayout(const TextLayoutResult& layout, const Rect& rect, con
     auto toLocal = [&](Vector2 boxPixels) {
         return Vector2(rect.x + boxPixels.x / ppu, rect.y + rect.height - boxPixels.y / ppu);
     };
+    const int raster = style.rasterSize > 0 ? style.rasterSize : style.pixelSize;
+    const float rasterScale = static_cast<float>(style.pixelSize) / static_cast<float>(raster);
     for (const PlacedGlyph& placed : layout.glyphs) {
-        const FontAtlas::Glyph* glyph = m_fonts.GetGlyph(style.fontStyle, style.pixelSize, placed.codepoint);
+        const FontAtlas::Glyph* glyph = m_fonts.GetGlyph(style.fontStyle, raster, placed.codepoint);
         if (!glyph || glyph->size.x <= 0.0f) {
             continue;
         }
         BeginCommand(m_fonts.image());
         const Vector4& uv = glyph->uv;
+        const Vector2 offset = glyph->offset * rasterScale;
+        const Vector2 size = glyph->size * rasterScale;
         std::uint32_t a, b, c, d;
         if (snap) {
             const Vector2 pen = glm::round(Apply(m_toScreen, toLocal(placed.pen)));
-            const Vector2 p0 = pen + glyph->offset;
-            const Vector2 p1 = p0 + glyph->size;
+            const Vector2 p0 = pen + offset;
+            const Vector2 p1 = p0 + size;
             a = AddVertex({p0.x, p0.y}, {uv.x, uv.y}, color);
             b = AddVertex({p1.x, p0.y}, {uv.z, uv.y}, color);
             c = AddVertex({p1.x, p1.y}, {uv.z, uv.w}, color);
             d = AddVertex({p0.x, p1.y}, {uv.x, uv.w}, color);
         } else {
-            const Vector2 p0 = placed.pen + glyph->offset;
-            const Vector2 p1 = p0 + glyph->size;
+            const Vector2 p0 = placed.pen + offset;
+            const Vector2 p1 = p0 + size;
             a = AddVertex(Apply(m_toScreen, toLocal({p0.x, p0.y})), {uv.x, uv.y}, color);
             b = AddVertex(Apply(m_toScreen, toLocal({p1.x, p0.y})), {uv.z, uv.y}, color);
             c = AddVertex(Apply(m_toScreen, toLocal({p1.x, p1.y})), {uv.z, uv.w}, color);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,29 @@ TEST_F(AudioDeviceTest, OpenALPlaysAClipStillDecodingOnceItsSamplesAreThere) {
         EXPECT_FALSE(device->IsPlaying(voice));
         EXPECT_GE(waited, 0.2);
         device->DestroyVoice(voice);
+    }
+}
+
+TEST_F(AudioDeviceTest, OpenALSoundsMoreVoicesAtOnceThanTheBusiestSceneHas) {
+    auto device = OpenAudioDevice({});
+    if (device->backend() != AudioBackend::OpenAL) {
+        GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    // A level holds at most 15 sound sources at once; every one gets an OpenAL source and plays.
+    LogCapture log;
+    const auto clip = audio_test::Tone(1.0f);
+    std::vector<engine::VoiceId> voices;
+    for (int i = 0; i < 32; ++i) {
+        voices.push_back(device->CreateVoice());
+        device->SetClip(voices.back(), clip);
+        device->Play(voices.back());
+    }
+    EXPECT_FALSE(log.Contains("no more sources"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    device->Update(0.05f);
+    for (const engine::VoiceId voice : voices) {
+        EXPECT_TRUE(device->IsPlaying(voice));
+        EXPECT_GT(device->PlaybackTime(voice), 0.0f) << "the mixer moves every voice on";
     }
 }
 

@@ -208,6 +208,21 @@ TEST_F(SimulationTest, ConvexHullRestsOnItsLowestPoint) {
     EXPECT_NEAR(sim.worldCenterOfMass(body).y, 0.01f + 0.2f, 0.01f);
 }
 
+TEST_F(SimulationTest, MoreContactsAtOnceThanThePoolsHoldAllRest) {
+    // 400 balls on the floor at once: more touching pairs than the contact pools are made for.
+    Floor();
+    std::vector<BodyId> balls;
+    for (int x = 0; x < 20; ++x) {
+        for (int z = 0; z < 20; ++z) {
+            balls.push_back(Ball(Vector3(-15.0f + 1.5f * x, 1.0f + 0.05f * z, -15.0f + 1.5f * z)));
+        }
+    }
+    Simulate(3.0f);
+    for (const BodyId ball : balls) {
+        EXPECT_NEAR(sim.bodyPose(ball).position.y, 0.5f, 0.02f) << "ball " << ball;
+    }
+}
+
 TEST_F(SimulationTest, BadInputIsLoggedAndSurvived) {
     LogCapture log;
     Log::SetEcho(false);

@@ -74,6 +74,35 @@ TEST_F(Fonts, AtlasGrowsWhenFullAndKeepsItsGlyphs) {
     EXPECT_NE(fresh.GetGlyph(FontStyle::Bold, 300, U'Q'), nullptr);
 }
 
+TEST_F(Fonts, AtlasFullOfGlyphsNoLongerDrawnStartsOverAtItsSizeInsteadOfGrowing) {
+    // A label drawn every frame while a big text grows a few pixels a frame, one new size each frame.
+    FontAtlas fresh;
+    ASSERT_TRUE(fresh.LoadDefaults(""));
+    int refused = 0;
+    int restarts = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const std::size_t before = fresh.glyphCount();
+        fresh.BeginFrame();
+        restarts += fresh.glyphCount() < before;
+        for (const char32_t c : std::u32string(U"Level 12")) {
+            refused += fresh.GetGlyph(FontStyle::Normal, 40, c) == nullptr;
+        }
+        refused += fresh.GetGlyph(FontStyle::Bold, 100 + frame, U'8') == nullptr;
+    }
+    EXPECT_EQ(fresh.width(), FontAtlas::kInitialSize) << "what is drawn fits; the old sizes are dropped";
+    EXPECT_GT(restarts, 1);
+    EXPECT_LE(refused, restarts + 1) << "only the glyph that found it full waits a frame";
+
+    // Everything drawn at once that does not fit still grows it, keeping its glyphs.
+    for (int size = 100; size < 400 && fresh.width() == FontAtlas::kInitialSize; size += 3) {
+        fresh.BeginFrame();
+        for (int s = 100; s <= size; s += 3) {
+            fresh.GetGlyph(FontStyle::Bold, s, U'W');
+        }
+    }
+    EXPECT_EQ(fresh.width(), FontAtlas::kInitialSize * 2);
+}
+
 TEST_F(Fonts, LayoutBreaksLinesAndAligns) {
     TextStyle style{40, FontStyle::Normal, TextAnchor::UpperLeft, true, 1.0f};
     const TextLayoutResult one = LayoutText(*atlas, "Level 12", style, {2000, 200});
@@ -194,6 +223,80 @@ TEST_F(TextDrawing, LabelsAskedWhileNothingIsDrawnDoNotPileUp) {
     ui->DrawLabel("16.7 ms (60 fps)", {0, 0, 1920, 72}, 72, {1, 1, 1, 1});
     Frame();
     EXPECT_EQ(ui->drawList().indices.size(), 13u * 6u) << "only this frame's label";
+}
+
+/// Height in pixels of what a frame draws of a text; 0 when nothing.
+float DrawnHeight(const DrawList2D& list) {
+    float top = 1e9f, bottom = -1e9f;
+    for (const Vertex2D& v : list.vertices) {
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    return list.vertices.empty() ? 0.0f : bottom - top;
+}
+
+/// Frames a text takes to grow.
+class GrowingText : public UiTestWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GrowingText, RasterisesAFewSizesYetDrawsEachFrameAtItsOwnSize) {
+    // The level's countdown: a digit scaled up from 100 to 330 pixels, then resting.
+    FontAtlas reference;
+    ASSERT_TRUE(reference.LoadDefaults(std::getenv("STUNTLINE_ASSETS") ? std::getenv("STUNTLINE_ASSETS") : ""));
+    const int frames = GetParam();
+    GameObject& canvas = MakeCanvas();
+    GameObject& label = MakeElement("Countdown", canvas, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    Text& text = *label.AddComponent<Text>();
+    text.text = "3";
+    const char32_t digit = static_cast<char32_t>(text.text[0]);
+    text.fontSize = 100.0f;
+    text.alignment = TextAnchor::MiddleCenter;
+    Frame();
+    const std::size_t glyphsAtRest = ui->fonts().glyphCount();
+    const int restingFrames = 10;
+    int blank = 0;
+    for (int frame = 1; frame <= frames + restingFrames; ++frame) {
+        const float scale = 1.0f + 2.3f * static_cast<float>(std::min(frame, frames)) / frames;
+        label.transform().SetLocalScale({scale, scale, 1.0f});
+        Frame();
+        const int pixels = static_cast<int>(std::lround(100.0f * scale));
+        const FontAtlas::Glyph* glyph = reference.GetGlyph(FontStyle::Normal, pixels, digit);
+        if (!glyph) {
+            // The reference holds every size: when full it grows or starts over.
+            reference.BeginFrame();
+            glyph = reference.GetGlyph(FontStyle::Normal, pixels, digit);
+        }
+        ASSERT_NE(glyph, nullptr);
+        const float exact = glyph->size.y;
+        const float drawn = DrawnHeight(ui->drawList());
+        if (drawn == 0.0f) {
+            // The frame on which the atlas is found full leaves the new glyph out; the next grows it.
+            ++blank;
+            continue;
+        }
+        EXPECT_NEAR(drawn, exact, 0.02f * exact + 1.0f) << "frame " << frame << ", " << pixels << " px";
+        if (frame == frames + restingFrames) {
+            EXPECT_FLOAT_EQ(drawn, exact) << "at rest, drawn from its own size";
+        }
+    }
+    EXPECT_LE(blank, 1);
+    // A raster every quarter octave and the resting one, not one per pixel size.
+    EXPECT_LE(ui->fonts().glyphCount() - glyphsAtRest, 9u);
+    EXPECT_LE(ui->fonts().width(), FontAtlas::kInitialSize * 2);
+}
+
+// Quickly, and so slowly that its whole pixel size stays the same for two or three frames at a time.
+INSTANTIATE_TEST_SUITE_P(Speeds, GrowingText, ::testing::Values(150, 600));
+
+TEST(AnimatedRasterSize, KeepsSmallSizesStepsLargeOnesUpAQuarterOctaveAndCapsTheLargest) {
+    struct Case {
+        int asked;
+        int raster;
+    };
+    const Case cases[] = {{1, 1}, {30, 30}, {48, 48}, {49, 58}, {57, 58}, {58, 58}, {96, 96}, {97, 115},
+                          {272, 272}, {273, 272}, {330, 272}, {900, 272}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontAtlas::AnimatedRasterSize(c.asked), c.raster) << c.asked;
+    }
 }
 
 }
