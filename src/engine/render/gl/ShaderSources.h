@@ -20,6 +20,7 @@ extern const ShaderSource kBloomDownShader;
 extern const ShaderSource kBloomUpShader;
 extern const ShaderSource kCompositeShader;
 extern const ShaderSource kOverlayShader;
+extern const ShaderSource kOverlayLayerShader;
 extern const ShaderSource kProbeShader;
 
 }
