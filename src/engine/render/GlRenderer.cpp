@@ -49,6 +49,8 @@ struct GlRenderer::Impl {
     bool software = false;
     bool softwareMultisampling = false;
     bool overlayLayer = true;
+    /// Whether the screen has a depth buffer, so a camera may draw straight into it.
+    bool screenDepth = false;
 };
 
 namespace {
@@ -97,6 +99,14 @@ bool GlRenderer::Init(const std::filesystem::path& probeCache) {
         return false;
     }
     s.hdrSupported = !s.es || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    s.target.SetEs(s.es);
+    GLint depthBits = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    s.screenDepth = glGetError() == GL_NO_ERROR && depthBits > 0;
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     if (s.es || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
@@ -374,7 +384,7 @@ void GlRenderer::RenderCamera(const CameraItem& camera, bool first, int outW, in
             : ChooseSampleCount(pipeline.msaaSampleCount, s.maxSamples, s.sampleCounts[hdr ? 1 : 0]);
     const bool post = camera.postProcessing;
     const int bloomLevels = post && look.postProcess.bloomActive ? std::max(pipeline.bloomIterations, 0) : 0;
-    bool direct = !hdr && samples == 0 && sceneW == outW && sceneH == outH && bloomLevels == 0;
+    bool direct = s.screenDepth && !hdr && samples == 0 && sceneW == outW && sceneH == outH && bloomLevels == 0;
     // At the output's size the composite resolves the samples itself, saving a full-size copy (GLSL ES 3.00
     // cannot read multisampled textures).
     const bool readSamples = !s.es && samples > 0 && sceneW == outW && sceneH == outH;

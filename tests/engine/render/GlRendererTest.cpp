@@ -146,6 +146,43 @@ TEST_F(GlRendererTest, EveryLevelWithShadowsShowsThemOnAGroundReachingFarToTheSi
     }
 }
 
+// Parts wholly past the shadow distance skip the shadow map; that must change nothing on screen: a ground
+// running from under the box to far beyond it keeps the box's shadow, and a far backdrop looks as it does
+// with no shadow map at all.
+TEST_F(GlRendererTest, PartsPastTheShadowDistanceLookTheSameAndAGroundReachingPastItKeepsItsShadow) {
+    GameObject* ground = m_engine->Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->transform().SetPosition({0, -0.5f, 190});
+    ground->GetComponent<MeshRenderer>()->size = {40, 1, 400};
+    GameObject& backdrop = m_engine->CreateGameObject("Backdrop");
+    backdrop.transform().SetPosition({0, 20, 300});
+    auto* wall = backdrop.AddComponent<MeshRenderer>();
+    wall->size = {800, 60, 1};
+    wall->color = Color(0.3f, 0.5f, 0.2f, 1);
+    m_camera->farClipPlane = 600.0f;
+    const Vector3 onBackdrop{-20, 30, 299};
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        if (QualitySettings::Preset(level).shadowResolution == 0) {
+            continue;
+        }
+        SCOPED_TRACE(QualitySettings::Preset(level).name);
+        m_renderer->quality().SetQualityLevel(level);
+        const Image image = Frame();
+        const Rgb shaded = At(image, {1.6f, 0, 0});
+        const Rgb lit = At(image, {4.5f, 0, 0});
+        EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
+            << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
+        const Rgb far = At(image, onBackdrop);
+        const int resolution = m_renderer->quality().levelSettings(level).shadowResolution;
+        m_renderer->quality().levelSettings(level).shadowResolution = 0;
+        const Rgb unshadowed = At(Frame(), onBackdrop);
+        m_renderer->quality().levelSettings(level).shadowResolution = resolution;
+        EXPECT_NEAR(far.r, unshadowed.r, 1);
+        EXPECT_NEAR(far.g, unshadowed.g, 1);
+        EXPECT_NEAR(far.b, unshadowed.b, 1);
+    }
+}
+
 TEST_F(GlRendererTest, ColourFogAndShadowsFollowRunTimeChanges) {
     const Image before = Frame();
     m_box->SetColor(Color(0.1f, 0.1f, 0.9f, 1));

@@ -43,7 +43,7 @@ bool GlPostProcess::Init(bool es) {
     m_prefilter.SetEs(es);
     m_composite.SetEs(es);
     if (!m_prefilter.Compiles(PrefilterKey(false, 0)) || !m_prefilter.Compiles(PrefilterKey(true, 0)) ||
-        !m_down.Build(kBloomDownShader, es) || !m_up.Build(kBloomUpShader, es) ||
+        !m_down.Build(kBloomDownShader, es) || !m_up.Build(kBloomUpShader, es) || !m_copy.Build(kCopyShader, es) ||
         !m_composite.Compiles(CompositeKey(0, true, true, 0)) ||
         !m_composite.Compiles(CompositeKey(2, true, false, 0))) {
         return false;
@@ -132,6 +132,22 @@ void GlPostProcess::Bloom(const GlRenderTarget& scene, const PostProcessProfile&
     glDisable(GL_BLEND);
 }
 
+void GlPostProcess::Copy(const GlRenderTarget& scene, GLuint output, int outputWidth, int outputHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    glViewport(0, 0, outputWidth, outputHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    m_copy.Use();
+    m_copy.Set("u_source", 0);
+    glActiveTexture(GL_TEXTURE0);
+    // Bilinear when stretched; at the same size every read lands on a texel's centre.
+    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    glBindVertexArray(m_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
 int GlPostProcess::Run(const GlRenderTarget& scene, const PostProcessProfile& profile,
                        const CompositeOptions& options) {
     GLint output = 0;
@@ -148,7 +164,7 @@ int GlPostProcess::Run(const GlRenderTarget& scene, const PostProcessProfile& pr
     if (options.mode == 2 && !bloom && !options.vignette && !options.blendOver && !options.readSamples &&
         scene.samples() <= 0) {
         // No effect to apply: the encoded image is copied as it is, the cheapest pass there is.
-        scene.BlitTo(static_cast<GLuint>(output), options.outputWidth, options.outputHeight);
+        Copy(scene, static_cast<GLuint>(output), options.outputWidth, options.outputHeight);
         return draws;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));

@@ -37,10 +37,13 @@ public:
 private:
     void EnsureChain(int width, int height, int levels, bool hdr);
     void Bloom(const GlRenderTarget& scene, const PostProcessProfile& profile, int levels, bool readSamples);
+    /// The resolved image, stretched, into `output`.
+    void Copy(const GlRenderTarget& scene, GLuint output, int outputWidth, int outputHeight);
 
     GlProgramVariants m_prefilter;
     GlProgram m_down;
     GlProgram m_up;
+    GlProgram m_copy;
     GlProgramVariants m_composite;
     GLuint m_vao = 0;
     std::vector<GlColorBuffer> m_chain;

@@ -12,14 +12,19 @@ GLenum ColorFormat(bool hdr, bool packed) {
     return packed ? GL_R11F_G11F_B10F : hdr ? GL_RGBA16F : GL_RGBA8;
 }
 
-GLuint MakeColorTexture(int width, int height, GLenum format) {
+GLuint MakeColorTexture(int width, int height, GLenum format, bool bgra = false) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const bool floats = format != GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0,
-                 format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA, floats ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
-                 nullptr);
+    if (bgra && !floats) {
+        // An unsized format lets the driver keep the pixels in the order they are given.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0,
+                     format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA, floats ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -73,7 +78,8 @@ bool GlRenderTarget::Ensure(int width, int height, int samples, bool hdr, bool s
     // the same speed. Post-processing that reads the samples itself needs no resolved copy.
     if (!sampleTexture) {
         // A resolve copies between the same formats only (OpenGL ES).
-        m_colorTexture = MakeColorTexture(width, height, ColorFormat(hdr, packed));
+        // A resolve needs the same format on both sides, so only an image drawn directly is BGRA.
+        m_colorTexture = MakeColorTexture(width, height, ColorFormat(hdr, packed), !m_es && samples <= 0);
     }
     glGenFramebuffers(1, &m_drawFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
@@ -144,15 +150,6 @@ void DestroyColorBuffer(GlColorBuffer& buffer) {
     glDeleteFramebuffers(1, &buffer.fbo);
     glDeleteTextures(1, &buffer.texture);
     buffer = {};
-}
-
-void GlRenderTarget::BlitTo(GLuint output, int outputWidth, int outputHeight) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_samples > 0 && m_resolveFbo ? m_resolveFbo : m_drawFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-    const bool same = outputWidth == m_width && outputHeight == m_height;
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, outputWidth, outputHeight, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, output);
 }
 
 }

@@ -18,11 +18,12 @@ public:
     /// with no resolved copy (colorTexture() is then 0). Without `alpha`, HDR colour is packed in 32 bits a
     /// sample (11-11-10 bit floats) instead of 64.
     bool Ensure(int width, int height, int samples, bool hdr, bool sampleTexture, bool alpha);
+    /// OpenGL ES keeps 8-bit colour in RGBA order; desktop GL stores it as BGRA, the order a software
+    /// rasteriser's fast copy reads.
+    void SetEs(bool es) { m_es = es; }
     void BindForDrawing() const;
     /// Makes the drawn image available as colorTexture() (a blit when multisampled).
     void Resolve() const;
-    /// Copies the (resolved) colour, stretched, into framebuffer `output` of the given size.
-    void BlitTo(GLuint output, int outputWidth, int outputHeight) const;
     GLuint colorTexture() const { return m_colorTexture; }
     /// The multisampled colour as a texture, or 0 when it is a renderbuffer or not multisampled.
     GLuint sampleTexture() const { return m_sampleTexture; }
@@ -48,6 +49,7 @@ private:
     bool m_hdr = false;
     bool m_sampleTextureWanted = false;
     bool m_packed = false;
+    bool m_es = false;
 };
 
 /// A colour texture with its framebuffer (bloom levels).

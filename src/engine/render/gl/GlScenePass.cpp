@@ -185,7 +185,12 @@ std::uint32_t GlScenePass::DrawKey(const Draw& d, const GlFrameData& frame, std:
             ++lightCount;
         }
     }
-    return key | LightingKey(d.receiveShadows ? shadows : 0, lightCount, frame.vertexLighting);
+    // Beyond the shadow distance every pixel is fully lit, so a part lying wholly past it skips the shadow
+    // map reads, most of a software rasteriser's cost for shadows.
+    const bool shadowed =
+        d.receiveShadows && glm::distance(glm::clamp(frame.view.position, d.boundsMin, d.boundsMax),
+                                          frame.view.position) < frame.shadowDistance;
+    return key | LightingKey(shadowed ? shadows : 0, lightCount, frame.vertexLighting);
 }
 
 int GlScenePass::PickLod(const Draw& d, float radiusPixels, float errorPixels) {

@@ -213,6 +213,28 @@ void main() {
     o_color = texture(u_layer, v_uv);
 }
 )"};
+// The 3D image copied, stretched, to the output: a rectangle of two triangles and nothing but a texture
+// read, which a software rasteriser recognises and copies on its fast 8-bit path.
+const ShaderSource kCopyShader = {
+    "copy",
+    R"(
+out vec2 v_uv;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0),
+                                    vec2(0.0, 1.0));
+    vec2 p = corners[gl_VertexID];
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+    R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_source;
+void main() {
+    o_color = texture(u_source, v_uv);
+}
+)"};
 // A lit, fogged surface over the whole output: the machine's speed at the work a level frame is made of.
 const ShaderSource kProbeShader = {
     "probe", STUNTLINE_FULLSCREEN_VS, R"(
