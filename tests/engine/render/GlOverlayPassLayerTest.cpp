@@ -298,9 +298,8 @@ TEST(GlRendererOverlayLayerTest, ALevelFrameLooksTheSameThroughTheLayer) {
         most = std::max(most, std::abs(layered.rgba[i] - direct.rgba[i]));
     }
     EXPECT_LE(most, 2);
-    // Nothing changed: the layer's copy is all it blended, the screen's 64-pixel tiles under the two quads
-    // (the last row of tiles is 52 pixels high).
-    EXPECT_EQ(copied, 3 * 64 * 64 + 2 * 64 * (64 + 52));
+    // Nothing changed: the layer's copy is all it blended, the 16-pixel cells under the two quads.
+    EXPECT_EQ(copied, (144 - 16) * (64 - 16) + (272 - 192) * (160 - 96));
     renderer.SetOverlay(nullptr);
     engine.Shutdown();
 }

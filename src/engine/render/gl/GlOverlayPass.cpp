@@ -347,13 +347,12 @@ int GlOverlayPass::DrawLayered(const DrawList2D& list, int width, int height, Gl
         glBindSampler(0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    // Whole tiles of the screen that hold interface pixels, so every tile is all copy or none.
-    m_tiles.Reset(width, height, GlOverlayLayer::kTile);
+    m_copyCells.Reset(width, height, GlOverlayLayer::kCell);
     for (const PixelRect& bounds : m_triangleBounds) {
-        m_tiles.Mark(bounds);
+        m_copyCells.Mark(bounds);
     }
-    m_tiles.Rects(m_tileRects);
-    const std::int64_t copied = m_layer.Composite(m_tileRects);
+    m_copyCells.Rects(m_copyRects);
+    const std::int64_t copied = m_layer.Composite(m_copyRects);
     calls += copied > 0 ? 1 : 0;
     m_blendedPixels = m_redrawnPixels + copied;
     glDisable(GL_SCISSOR_TEST);

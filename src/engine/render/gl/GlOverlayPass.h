@@ -93,8 +93,8 @@ private:
     std::vector<PixelRect> m_rects;
     std::vector<Redraw> m_redraws;
     std::vector<std::uint32_t> m_layerIndices;
-    CellGrid m_tiles;
-    std::vector<PixelRect> m_tileRects;
+    CellGrid m_copyCells;
+    std::vector<PixelRect> m_copyRects;
     GlProgram* m_current = nullptr;
     /// The last answer of WhiteAt, since the shapes of a frame all name the same texel.
     const Image* m_whiteImage = nullptr;

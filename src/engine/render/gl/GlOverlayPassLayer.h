@@ -17,8 +17,12 @@ namespace engine::gl {
 /// read it texel for texel: a software rasteriser copies those with its fast 8-bit path.
 class GlOverlayLayer {
 public:
-    /// Pixels of the screen's own 64 x 64 tiles: the copy covers whole tiles that hold interface pixels.
-    static constexpr int kTile = 64;
+    /// The copy covers the cells of this many pixels square, from the screen's top-left, that hold
+    /// interface pixels. Any rectangle keeps a software rasteriser's 64-pixel tile on its fast path, so the
+    /// cells can be smaller than its tiles: at 16 a level's display copies 270k pixels instead of 360k,
+    /// measured 0.3 ms less CPU a copy than whole tiles; smaller cells save little more for many more
+    /// rectangles.
+    static constexpr int kCell = 16;
 
     GlOverlayLayer() = default;
     ~GlOverlayLayer();
