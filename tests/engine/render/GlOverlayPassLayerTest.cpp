@@ -86,10 +86,11 @@ protected:
             painter.DrawText(hud.count, {counter.x + 20, counter.y, 40, counter.height}, 24, bold,
                              Color(1, 0.8f, 0.2f, 1));
         }
-        // A veil over the 3D image: what shows through it is the picture beneath.
+        // A veil over the 3D image: what shows through it is the picture beneath. The text that comes and
+        // goes lies on it, so its old place is still copied to the screen once it has gone.
         painter.FillShape(ui::ShapeKind::Rounded, {10, 10, 150, 50}, 12, Color(0.9f, 0.3f, 0.1f, hud.veilAlpha));
         if (hud.go) {
-            painter.DrawText("GO!", {110, 60, 100, 50}, 40, bold, Color(0.3f, 1, 0.4f, 0.9f));
+            painter.DrawText("GO!", {40, 15, 100, 40}, 32, bold, Color(0.3f, 1, 0.4f, 0.9f));
         }
         // A scrolled list inside its clip rectangle (screen pixels from the top-left).
         painter.SetClip(hud.listClip);
@@ -166,13 +167,16 @@ TEST_F(GlOverlayLayerTest, TheScreenThroughTheLayerMatchesDrawingDirectlyFrameAf
         {"the counter changes", [](Hud& h) { h.count = "4"; }, Redrawn::Some},
         {"still nothing changes", [](Hud&) {}, Redrawn::Nothing},
         {"the clock's pill moves", [](Hud& h) { h.pillX = 24; }, Redrawn::Some},
+        // Where it was is still in the cells the layer copies.
+        {"the clock's pill moves a little", [](Hud& h) { h.pillX = 27; }, Redrawn::Some},
         {"a text appears and a pill goes", [](Hud& h) { h.go = true; h.counter = false; }, Redrawn::Any},
+        {"the text goes", [](Hud& h) { h.go = false; }, Redrawn::Any},
         {"the clipped list scrolls", [](Hud& h) { h.scroll = 7; }, Redrawn::Some},
         {"its clip rectangle grows", [](Hud& h) { h.listClip.w = 80; }, Redrawn::Some},
         {"the veil gets fainter", [](Hud& h) { h.veilAlpha = 0.25f; }, Redrawn::Some},
         // Its place is cleared and nothing else is there to draw again.
         {"the veil fades out", [](Hud& h) { h.veilAlpha = 0.0f; }, Redrawn::Nothing},
-        {"the pill comes back", [](Hud& h) { h.counter = true; h.go = false; }, Redrawn::Any},
+        {"the pill comes back", [](Hud& h) { h.counter = true; }, Redrawn::Any},
     };
     // The font bakes a glyph the first time it is drawn, a new atlas for every command that samples it:
     // a level bakes its digits at its start.
