@@ -256,6 +256,36 @@ TEST_F(GlOverlayLayerTest, WhereNoLayerCanBeMadeTheListIsDrawnDirectlyAndThatIsL
     EXPECT_LE(MaxDifference(layered, Frame(m_direct, list, false)), 2);
 }
 
+TEST_F(GlOverlayLayerTest, AnInterfaceThatChangesAllOverEveryFrameIsDrawnDirectlyForAWhile) {
+    // A menu's backdrop fading over the whole screen, then holding still.
+    const auto list = [](float alpha) {
+        DrawList2D l;
+        l.AddQuad({0, 0, kWidth, kHeight}, Color(0.1f, 0.2f, 0.4f, alpha));
+        l.AddQuad({100, 60, 120, 40}, Color(1, 1, 1, 1));
+        return l;
+    };
+    std::vector<bool> layered;
+    for (int frame = 0; frame < 8; ++frame) {
+        const DrawList2D fading = list(0.1f + 0.05f * static_cast<float>(frame));
+        const Image through = Frame(m_layered, fading, true);
+        layered.push_back(m_layered.layered());
+        EXPECT_LE(MaxDifference(through, Frame(m_direct, fading, false)), 2) << frame;
+    }
+    EXPECT_EQ(layered, (std::vector<bool>{true, true, true, true, false, false, false, false}));
+    // Held still, the layer comes back after its pause and then redraws nothing.
+    const DrawList2D still = list(0.5f);
+    int frames = 0;
+    while (!m_layered.layered() && frames < 200) {
+        Frame(m_layered, still, true);
+        ++frames;
+    }
+    EXPECT_LE(frames, 61);
+    const Image through = Frame(m_layered, still, true);
+    EXPECT_TRUE(m_layered.layered());
+    EXPECT_EQ(m_layered.redrawnPixels(), 0);
+    EXPECT_LE(MaxDifference(through, Frame(m_direct, still, false)), 2);
+}
+
 /// The renderer keeps the interface in the layer on a software rasteriser: the level's picture with its
 /// display looks as it does drawn directly, and a frame that changed nothing redraws nothing.
 TEST(GlRendererOverlayLayerTest, ALevelFrameLooksTheSameThroughTheLayer) {

@@ -322,8 +322,13 @@ int GlOverlayPass::DrawLayered(const DrawList2D& list, int width, int height, Gl
     m_rects.clear();
     if (m_damage.Update(list, width, height)) {
         m_rects = m_damage.rects();
+        m_wholeRedraws = 0;
     } else {
         m_rects.push_back({0, 0, width, height});
+        if (++m_wholeRedraws >= kMostWholeRedraws) {
+            m_wholeRedraws = 0;
+            m_directFrames = kDirectFrames;
+        }
     }
     PickRedraws(list, m_rects);
     int calls = 0;
@@ -365,6 +370,10 @@ int GlOverlayPass::DrawLayered(const DrawList2D& list, int width, int height, Gl
 int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures, bool layered) {
     m_blendedPixels = 0;
     m_redrawnPixels = 0;
+    if (m_directFrames > 0) {
+        --m_directFrames;
+        layered = false;
+    }
     m_layered = layered && MakeLayer(width, height);
     if (m_layered) {
         return DrawLayered(list, width, height, textures);

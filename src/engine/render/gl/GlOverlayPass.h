@@ -90,6 +90,12 @@ private:
     /// The size at which the layer could not be made: tried again only at another size.
     int m_failedWidth = -1;
     int m_failedHeight = -1;
+    /// An interface that changes all over, frame after frame (an animated menu), costs its whole list and
+    /// the copy through the layer: after this many such frames in a row it is drawn directly for a while.
+    static constexpr int kMostWholeRedraws = 4;
+    static constexpr int kDirectFrames = 60;
+    int m_wholeRedraws = 0;
+    int m_directFrames = 0;
     std::vector<PixelRect> m_rects;
     std::vector<Redraw> m_redraws;
     std::vector<std::uint32_t> m_layerIndices;
