@@ -142,7 +142,7 @@ int ChooseDefaultQuality(const MachineProfile& machine) {
 }
 
 int SoftwareRasteriserThreads(int cores) {
-    return std::clamp(cores / 2, 1, 8);
+    return std::clamp(cores / 3, std::clamp(cores, 1, 2), 8);
 }
 
 void LimitSoftwareRasteriserThreads() {

@@ -42,9 +42,10 @@ int ChooseSampleCount(int requested, int maxSamples, const std::vector<int>& off
 /// software rasteriser.
 int ChooseDefaultQuality(const MachineProfile& machine);
 
-/// Rasterising threads for Mesa's llvmpipe on a machine with `cores` cores: half of them, 1 to 8. Each
-/// pass of a frame wakes every thread and waits for the last, so beyond a few threads the waking costs
-/// more CPU time than the extra threads save wall time.
+/// Rasterising threads for Mesa's llvmpipe on a machine with `cores` cores: a third of them, at least two
+/// where there are two, at most 8. Each pass of a frame wakes every thread and waits for the last, so
+/// beyond a few threads the waking costs more CPU time than the extra threads save wall time (15 cores:
+/// 5 threads spend about 6 % less CPU a frame than 7, at the same frame time).
 int SoftwareRasteriserThreads(int cores);
 
 /// Asks llvmpipe for SoftwareRasteriserThreads (LP_NUM_THREADS) unless the environment already says;

@@ -94,8 +94,8 @@ TEST(MachineProfileTest, WithoutAProbeAGpuGetsTheTopLevelAndASoftwareRasteriserA
     EXPECT_GT(QualitySettings::Preset(level).shadowResolution, 0) << "it still has shadows";
 }
 
-TEST(MachineProfileTest, ASoftwareRasteriserRunsOnHalfTheCoresAtMostEight) {
-    const int cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {15, 7}, {16, 8}, {64, 8}};
+TEST(MachineProfileTest, ASoftwareRasteriserRunsOnAThirdOfTheCoresAtLeastTwoAtMostEight) {
+    const int cases[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {9, 3}, {15, 5}, {24, 8}, {64, 8}};
     for (const auto& c : cases) {
         EXPECT_EQ(SoftwareRasteriserThreads(c[0]), c[1]) << c[0] << " cores";
     }

@@ -172,13 +172,13 @@ TEST_F(RenderComponentsTest, NullRendererAcceptsEverythingAndHasNoPixels) {
     m_renderer->SetVSync(true);
     m_renderer->SetDynamicResolutionScale(0.5f);
     m_renderer->SetResolution(896, 504);
-    m_renderer->quality().SetQualityLevel(0);
+    m_renderer->quality().SetQualityLevel(1);
     m_renderer->settings().fog.enabled = true;
     m_engine.RunFrames(2);
     EXPECT_TRUE(m_renderer->vsync());
     EXPECT_TRUE(m_renderer->isNull());
     EXPECT_EQ(m_renderer->stats().frames, 2);
-    // Level 0 draws at half the set resolution.
+    // Level 1 draws at half the set resolution.
     EXPECT_EQ(m_renderer->stats().sceneWidth, 448);
     EXPECT_EQ(m_renderer->stats().sceneHeight, 252);
     Image image;

@@ -97,14 +97,14 @@ uniform vec3 u_pointPosition[POINT_LIGHTS];
 uniform vec3 u_pointColor[POINT_LIGHTS];
 uniform float u_pointRange[POINT_LIGHTS];
 #endif
-// As few interpolated values as will do (each costs set-up time per triangle): untextured, the finished
-// colour, with the sun's share apart when shadows may take it away; textured, light and highlight apart.
+// As few interpolated values as will do (each costs set-up time per triangle and work per pixel):
+// untextured, the finished colour, with the sun's share apart when shadows may take it away; textured,
+// light and highlight apart, and the sun's two shares as amounts of its one colour.
 #if TEXTURED
 out vec3 v_light;
 out vec3 v_highlight;
 #if SHADOWS
-out vec3 v_sunLight;
-out vec3 v_sunHighlight;
+out vec2 v_sun;
 #endif
 #else
 out vec3 v_lit;
@@ -133,8 +133,9 @@ void main() {
     vec3 h = normalize(u_sunDirection + v);
     vec3 light = mix(u_ambientGround, u_ambientSky, normal.y * 0.5 + 0.5);
     vec3 highlight = vec3(0.0);
+    float sunSpecular = pow(max(dot(normal, h), 0.0), u_shininess) * u_specular * ndl;
     vec3 sunLight = u_sunColor * ndl;
-    vec3 sunHighlight = u_sunColor * (pow(max(dot(normal, h), 0.0), u_shininess) * u_specular * ndl);
+    vec3 sunHighlight = u_sunColor * sunSpecular;
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = u_pointPosition[i] - world.xyz;
@@ -156,8 +157,7 @@ void main() {
     v_light = light;
     v_highlight = highlight;
 #if SHADOWS
-    v_sunLight = sunLight;
-    v_sunHighlight = sunHighlight;
+    v_sun = vec2(ndl, sunSpecular);
 #endif
 #else
     v_lit = u_color.rgb * light + highlight + u_emission;
@@ -198,8 +198,8 @@ uniform float u_pointRange[POINT_LIGHTS];
 in vec3 v_light;
 in vec3 v_highlight;
 #if SHADOWS
-in vec3 v_sunLight;
-in vec3 v_sunHighlight;
+in vec2 v_sun;
+uniform vec3 u_sunColor;
 #endif
 #else
 in vec3 v_lit;
@@ -251,7 +251,7 @@ void main() {
 #if VERTEX_LIGHTING && TEXTURED
     vec3 color = albedo.rgb * v_light + v_highlight + u_emission;
 #if SHADOWS
-    color += (albedo.rgb * v_sunLight + v_sunHighlight) * shadow;
+    color += u_sunColor * (albedo.rgb * v_sun.x + v_sun.y) * shadow;
 #endif
 #elif VERTEX_LIGHTING
     vec3 color = v_lit;
