@@ -58,7 +58,8 @@ bool GlOverlayLayer::Ensure(int width, int height, bool& remade) {
     if (width > most || height > most) {
         return false;
     }
-    while (glGetError() != GL_NO_ERROR) {
+    // Errors left by earlier passes must not be taken for this one's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
