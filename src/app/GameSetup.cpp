@@ -70,6 +70,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 }
 
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
+    AddSubsystemsBeforeRenderer(engine);
+    AddRenderer(engine, window);
+}
+
+void AddSubsystemsBeforeRenderer(engine::Engine& engine) {
     // A game begins with the run's class-wide state as at program start, however many came before it.
     game::ResetRunState();
     game::ResetAdsState();
@@ -87,16 +92,21 @@ void AddSubsystems(engine::Engine& engine, engine::platform::Window* window) {
         engine, engine.application().persistentDataPath() / "preferences.sqlite");
     engine.AddSubsystem<sdk::ads::AdServiceHost>(std::make_unique<sdk::ads::HouseAdService>(engine));
     // The interface routes touches before any component runs and builds its draw list before the renderer.
-    auto& ui = engine.AddSubsystem<engine::ui::UiSystem>(engine);
+    engine.AddSubsystem<engine::ui::UiSystem>(engine);
+}
+
+void AddRenderer(engine::Engine& engine, engine::platform::Window* window) {
     std::unique_ptr<engine::GlRenderer> gl =
         window ? engine::GlRenderer::Create(*window, {}, engine.application().persistentDataPath() / "machine_probe.json")
                : nullptr;
     engine::Renderer& renderer = gl ? static_cast<engine::Renderer&>(engine.AdoptSubsystem(std::move(gl)))
                                     : engine.AddSubsystem<engine::NullRenderer>(engine.application().screenWidth(),
                                                                                 engine.application().screenHeight());
-    renderer.SetOverlay(&ui.drawList());
-    // Nothing shows a headless game's interface, so it is laid out and touched but not drawn.
-    ui.SetPainting(!renderer.isNull());
+    if (auto* ui = engine.GetSubsystem<engine::ui::UiSystem>()) {
+        renderer.SetOverlay(&ui->drawList());
+        // Nothing shows a headless game's interface, so it is laid out and touched but not drawn.
+        ui->SetPainting(!renderer.isNull());
+    }
 }
 
 }

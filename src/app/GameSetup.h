@@ -22,4 +22,9 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 /// class-wide state first (game::ResetRunState), as a new game starts.
 void AddSubsystems(engine::Engine& engine, engine::platform::Window* window = nullptr);
 
+/// AddSubsystems in two halves: everything the window is not needed for, then the renderer. The main loop
+/// runs the first half on another thread while it opens the window.
+void AddSubsystemsBeforeRenderer(engine::Engine& engine);
+void AddRenderer(engine::Engine& engine, engine::platform::Window* window);
+
 }

@@ -17,7 +17,10 @@
 #include <iostream>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
+#include <system_error>
 
 namespace app {
 
@@ -69,6 +72,33 @@ bool ShouldStop(const Options& options, engine::Engine& engine, int frame) {
            (options.seconds && engine.time().unscaledTime() >= *options.seconds - 1e-9);
 }
 
+/// The engine with its components registered and every subsystem that needs no window.
+std::unique_ptr<engine::Engine> StartEngine(const engine::EngineConfig& config) {
+    auto engine = std::make_unique<engine::Engine>(config);
+    RegisterComponents(engine->registry());
+    AddSubsystemsBeforeRenderer(*engine);
+    return engine;
+}
+
+/// The engine set up beside the window; set up here instead when that failed, or when it was set up to
+/// play sound for a window that did not open.
+std::unique_ptr<engine::Engine> TakeEngine(std::future<std::unique_ptr<engine::Engine>>& settingUp,
+                                           const engine::EngineConfig& config) {
+    std::unique_ptr<engine::Engine> engine;
+    if (settingUp.valid()) {
+        try {
+            engine = settingUp.get();
+        } catch (const std::exception& error) {
+            engine::Log::Error(std::string("the engine could not be set up beside the window (") + error.what() +
+                               "); setting it up again");
+        }
+    }
+    if (engine && engine->config().headless != config.headless) {
+        engine.reset();
+    }
+    return engine ? std::move(engine) : StartEngine(config);
+}
+
 }
 
 int StartQualityLevel(engine::Engine& engine) {
@@ -88,11 +118,20 @@ int RunGame(const Options& options, LoopObserver* observer) {
     config.headless = options.headless;
 
     std::unique_ptr<engine::platform::Window> window;
+    // Opening the window loads the GL driver, most of a tenth of a second on a software rasteriser; the
+    // engine and the subsystems that need no window are set up on another thread meanwhile.
+    std::future<std::unique_ptr<engine::Engine>> settingUp;
     if (!options.headless) {
         engine::platform::WindowSettings windowSettings;
         // A display that syncs holds the loop to its refresh at no cost; the pacer covers the rest.
         windowSettings.vsync = !options.maxFps || *options.maxFps > 0;
+        // Before the other thread starts: the sound library reads the environment as it opens.
         engine::LimitSoftwareRasteriserThreads();
+        try {
+            settingUp = std::async(std::launch::async, StartEngine, config);
+        } catch (const std::system_error& error) {
+            engine::Log::Warning(std::string("no thread to set the engine up beside the window: ") + error.what());
+        }
         window = engine::platform::Window::Create(windowSettings);
         if (!window) {
             engine::Log::Error("no window could be opened; running headless");
@@ -110,9 +149,9 @@ int RunGame(const Options& options, LoopObserver* observer) {
         }
     }
 
-    engine::Engine engine(config);
-    RegisterComponents(engine.registry());
-    AddSubsystems(engine, window.get());
+    const std::unique_ptr<engine::Engine> built = TakeEngine(settingUp, config);
+    engine::Engine& engine = *built;
+    AddRenderer(engine, window.get());
     if (observer) {
         observer->EngineReady(engine);
     }

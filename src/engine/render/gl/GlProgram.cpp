@@ -85,9 +85,12 @@ bool GlProgramVariants::Compiles(std::uint32_t key) const {
     if (auto it = m_programs.find(key); it != m_programs.end()) {
         return it->second != nullptr;
     }
-    GlProgram program;
     const std::string defines = m_defines(key);
-    if (!program.Build(m_source, m_es, defines)) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, m_source.vertex, m_es, defines, m_source.name);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, m_source.fragment, m_es, defines, m_source.name) : 0;
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (!vs || !fs) {
         Log::Error(std::string("GlProgramVariants: ") + m_source.name + " variant fails:\n" + defines);
         return false;
     }

@@ -50,7 +50,9 @@ public:
     void SetEs(bool es) { m_es = es; }
     /// The variant's program, or null (logged once) when it does not build.
     GlProgram* Get(std::uint32_t key);
-    /// Whether the variant builds, without keeping it: drivers hold about a megabyte per linked program.
+    /// Whether both stages of the variant compile, without keeping them: drivers hold about a megabyte per
+    /// linked program. Linking, most of a program's cost with a warm shader cache, waits for Get, so a check
+    /// of every switch at start costs little.
     bool Compiles(std::uint32_t key) const;
 
 private:

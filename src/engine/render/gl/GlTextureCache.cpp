@@ -1,10 +1,11 @@
 #include "engine/render/gl/GlTextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MipLevels.h"
 
 #include <algorithm>
-#include <string>
 #include <cmath>
+#include <string>
 
 namespace engine::gl {
 
@@ -31,9 +32,20 @@ GLuint GlTextureCache::Upload(const Image& image, bool srgb, GLuint reuse) {
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    // The smaller levels are made here, not by glGenerateMipmap: on a software rasteriser the driver's
+    // first mip build per format compiles a blit shader, 60-130 ms each before the first frame shows.
+    Image smaller;
+    const Image* previous = &image;
+    const int levels = MipLevelCount(image.width, image.height);
+    for (int level = 1; level < levels; ++level) {
+        smaller = HalveImage(*previous, srgb);
+        glTexImage2D(GL_TEXTURE_2D, level, format, smaller.width, smaller.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller.rgba.data());
+        previous = &smaller;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -93,4 +105,4 @@ void GlTextureCache::Collect() {
         }
     }
 }
-}
+} // namespace engine::gl
