@@ -48,6 +48,7 @@ struct GlRenderer::Impl {
     /// A CPU rasteriser pays for every sample: it draws without multisampling whatever a level asks.
     bool software = false;
     bool softwareMultisampling = false;
+    bool overlayLayer = true;
     /// Whether the screen has a depth buffer, so a camera may draw straight into it.
     bool screenDepth = false;
 };
@@ -225,6 +226,10 @@ void GlRenderer::AllowSoftwareMultisampling(bool allow) {
     m_impl->softwareMultisampling = allow;
 }
 
+void GlRenderer::AllowOverlayLayer(bool allow) {
+    m_impl->overlayLayer = allow;
+}
+
 const MachineProfile& GlRenderer::machine() const {
     return m_impl->machine;
 }
@@ -271,7 +276,9 @@ void GlRenderer::Render() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (overlay()) {
-        m_stats.drawCalls += s.overlayPass.Draw(*overlay(), outW, outH, s.textures);
+        // A software rasteriser pays for every blended pixel: it keeps the interface in a layer and
+        // draws only what changed; a GPU blends the whole of it for less than the copy.
+        m_stats.drawCalls += s.overlayPass.Draw(*overlay(), outW, outH, s.textures, s.software && s.overlayLayer);
         m_stats.overlayBlendedPixels = s.overlayPass.blendedPixels();
     }
 }

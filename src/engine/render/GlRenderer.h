@@ -43,6 +43,9 @@ public:
     int maxSamples() const;
     /// On a software rasteriser levels draw without multisampling, whatever they ask, unless this allows it.
     void AllowSoftwareMultisampling(bool allow);
+    /// On a software rasteriser the interface is kept in a layer and drawn again only where it changed,
+    /// unless this forbids it.
+    void AllowOverlayLayer(bool allow);
     /// What was measured at start; the default quality level was chosen from it.
     const MachineProfile& machine() const;
 

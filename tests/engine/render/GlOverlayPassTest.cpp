@@ -42,6 +42,8 @@ protected:
         m_renderer = &m_engine->AddSubsystem<GlRenderer>(*m_window);
         ASSERT_TRUE(m_renderer->valid());
         m_renderer->quality().SetQualityLevel(1);
+        // These measure what drawing the list directly blends; the layer has its own tests.
+        m_renderer->AllowOverlayLayer(false);
         GameObject& cameraObject = m_engine->CreateGameObject("Main Camera");
         auto* camera = cameraObject.AddComponent<Camera>();
         camera->clearFlags = CameraClear::SolidColor;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlOverlayPass.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,20 @@ float TexelsPerPixel(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, Ve
     return std::max(glm::length(alongX), glm::length(alongY));
 }
 
+Vector4 AsBox(const PixelRect& r) {
+    return {static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1)};
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 /// Shrinking this little or less, filtering between levels gives level 0's bilinear answer anyway.
 constexpr float kMostTexelsPerPixelUnfiltered = 1.001f;
 
@@ -96,6 +112,7 @@ bool GlOverlayPass::WhiteAt(const Image& image, Vector2 uv) {
 void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
     m_indices.clear();
     m_runs.clear();
+    m_triangleBounds.clear();
     const Vector4 screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     double blended = 0.0;
     const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
@@ -110,6 +127,7 @@ void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
             box = {std::max(box.x, command.clip.x), std::max(box.y, command.clip.y),
                    std::min(box.z, command.clip.x + command.clip.z), std::min(box.w, command.clip.y + command.clip.w)};
         }
+        const PixelRect pixelBox = CommandBox(command, width, height);
         const std::uint32_t end = command.firstIndex + std::min(command.indexCount, indexCount - command.firstIndex);
         for (std::uint32_t i = command.firstIndex; i + 2 < end; i += 3) {
             const std::uint32_t a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
@@ -119,7 +137,7 @@ void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
             // Off screen, clipped away or flat: nothing to draw.
             const double area = ClippedArea(list.vertices[a].position, list.vertices[b].position,
                                             list.vertices[d].position, box);
-            if (area <= 0.0) {
+            if (!(area > 0.0)) {
                 continue;
             }
             blended += area;
@@ -141,10 +159,14 @@ void GlOverlayPass::Split(const DrawList2D& list, int width, int height) {
                                            static_cast<float>(command.image->height)}) > kMostTexelsPerPixelUnfiltered;
             if (m_runs.empty() || m_runs.back().command != c || m_runs.back().sampled != sampled ||
                 m_runs.back().shrunk != shrunk) {
-                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled, shrunk});
+                m_runs.push_back({static_cast<std::uint32_t>(m_indices.size()), 0, c, sampled, shrunk, pixelBox, {}});
             }
             m_indices.insert(m_indices.end(), {a, b, d});
+            const PixelRect bounds = TriangleBounds(list.vertices[a].position, list.vertices[b].position,
+                                                    list.vertices[d].position, pixelBox);
+            m_triangleBounds.push_back(bounds);
             m_runs.back().indexCount += 3;
+            m_runs.back().bounds = Union(m_runs.back().bounds, bounds);
         }
     }
     m_blendedPixels = static_cast<std::int64_t>(std::llround(blended));
@@ -163,6 +185,10 @@ bool GlOverlayPass::Init(bool es) {
     m_programs.SetEs(es);
     if (!m_programs.Compiles(0) || !m_programs.Compiles(1)) {
         return false;
+    }
+    m_layerReady = m_layer.Init(es);
+    if (!m_layerReady) {
+        Log::Warning("GlOverlayPass: the interface layer's shader failed; the interface is drawn directly");
     }
     glGenSamplers(1, &m_unfiltered);
     glSamplerParameteri(m_unfiltered, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -186,8 +212,174 @@ bool GlOverlayPass::Init(bool es) {
     return true;
 }
 
-int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures) {
+void GlOverlayPass::Upload(const DrawList2D& list, const std::vector<std::uint32_t>& indices) {
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+}
+
+void GlOverlayPass::BeginRuns(int width, int height) {
+    for (std::uint32_t key : {0u, 1u}) {
+        if (GlProgram* program = m_programs.Get(key)) {
+            program->Use();
+            program->Set("u_screenSize", Vector2(static_cast<float>(width), static_cast<float>(height)));
+            program->Set("u_texture", 0);
+        }
+    }
+    m_current = nullptr;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlOverlayPass::DrawRun(const DrawList2D& list, const Run& run, std::uint32_t firstIndex,
+                            std::uint32_t indexCount, const PixelRect& scissor, int height,
+                            GlTextureCache& textures) {
+    if (scissor.empty() || indexCount == 0) {
+        return false;
+    }
+    const DrawCommand2D& command = list.commands[run.command];
+    const GLuint texture = run.sampled ? textures.Get(command.image, false) : textures.white();
+    GlProgram* program = m_programs.Get(texture != textures.white() ? 1 : 0);
+    if (!program) {
+        return false;
+    }
+    if (program != m_current) {
+        m_current = program;
+        program->Use();
+    }
+    // Top-left pixels to GL's bottom-left scissor.
+    glScissor(scissor.x0, height - scissor.y1, scissor.x1 - scissor.x0, scissor.y1 - scissor.y0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(0, run.shrunk ? 0 : m_unfiltered);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
+    return true;
+}
+
+bool GlOverlayPass::MakeLayer(int width, int height) {
+    if (!m_layerReady) {
+        return false;
+    }
+    if (width == m_failedWidth && height == m_failedHeight) {
+        return false;
+    }
+    bool remade = false;
+    if (!m_layer.Ensure(width, height, remade)) {
+        Log::Warning("GlOverlayPass: no interface layer can be made at " + std::to_string(width) + "x" +
+                     std::to_string(height) + "; the interface is drawn directly");
+        m_failedWidth = width;
+        m_failedHeight = height;
+        return false;
+    }
+    if (remade) {
+        m_damage.Forget();
+    }
+    return true;
+}
+
+void GlOverlayPass::PickRedraws(const DrawList2D& list, const std::vector<PixelRect>& rects) {
+    m_redraws.clear();
+    m_layerIndices.clear();
+    double redrawn = 0.0;
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        const PixelRect& rect = rects[r];
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            const Run& run = m_runs[i];
+            if (!run.bounds.Overlaps(rect)) {
+                continue;
+            }
+            const Vector4 box = AsBox(run.box.Intersect(rect));
+            const auto first = static_cast<std::uint32_t>(m_layerIndices.size());
+            for (std::uint32_t k = run.firstIndex; k < run.firstIndex + run.indexCount; k += 3) {
+                if (!m_triangleBounds[k / 3].Overlaps(rect)) {
+                    continue;
+                }
+                const std::uint32_t a = m_indices[k], b = m_indices[k + 1], c = m_indices[k + 2];
+                redrawn += ClippedArea(list.vertices[a].position, list.vertices[b].position,
+                                       list.vertices[c].position, box);
+                m_layerIndices.insert(m_layerIndices.end(), {a, b, c});
+            }
+            const auto count = static_cast<std::uint32_t>(m_layerIndices.size()) - first;
+            if (count > 0) {
+                m_redraws.push_back({i, r, first, count});
+            }
+        }
+    }
+    m_redrawnPixels = static_cast<std::int64_t>(std::llround(redrawn));
+}
+
+int GlOverlayPass::DrawLayered(const DrawList2D& list, int width, int height, GlTextureCache& textures) {
+    Split(list, width, height);
+    m_rects.clear();
+    if (m_damage.Update(list, width, height)) {
+        m_rects = m_damage.rects();
+        m_wholeRedraws = 0;
+    } else {
+        m_rects.push_back({0, 0, width, height});
+        if (++m_wholeRedraws >= kMostWholeRedraws) {
+            m_wholeRedraws = 0;
+            m_directFrames = kDirectFrames;
+        }
+    }
+    PickRedraws(list, m_rects);
+    int calls = 0;
+    if (!m_rects.empty()) {
+        if (!m_layerIndices.empty()) {
+            Upload(list, m_layerIndices);
+        }
+        BeginRuns(width, height);
+        std::size_t next = 0;
+        for (std::size_t r = 0; r < m_rects.size(); ++r) {
+            m_layer.BeginRect(m_rects[r]);
+            for (; next < m_redraws.size() && m_redraws[next].rect == r; ++next) {
+                const Redraw& redraw = m_redraws[next];
+                const Run& run = m_runs[redraw.run];
+                calls += DrawRun(list, run, redraw.firstIndex, redraw.indexCount, run.box.Intersect(m_rects[r]),
+                                 height, textures)
+                             ? 1
+                             : 0;
+            }
+        }
+        glBindSampler(0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    m_copyCells.Reset(width, height, GlOverlayLayer::kCell);
+    for (const PixelRect& bounds : m_triangleBounds) {
+        m_copyCells.Mark(bounds);
+    }
+    m_copyCells.Rects(m_copyRects);
+    const std::int64_t copied = m_layer.Composite(m_copyRects);
+    calls += copied > 0 ? 1 : 0;
+    m_blendedPixels = m_redrawnPixels + copied;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    return calls;
+}
+
+int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTextureCache& textures, bool layered) {
     m_blendedPixels = 0;
+    m_redrawnPixels = 0;
+    if (m_directFrames > 0) {
+        --m_directFrames;
+        layered = false;
+    }
+    m_layered = layered && MakeLayer(width, height);
+    if (m_layered) {
+        return DrawLayered(list, width, height, textures);
+    }
+    // What the layer holds stops following the lists while they are drawn directly.
+    m_damage.Forget();
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) {
         return 0;
     }
@@ -195,56 +387,11 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     if (m_runs.empty()) {
         return 0;
     }
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(std::uint32_t)),
-                 m_indices.data(), GL_STREAM_DRAW);
-    GlProgram* programs[2] = {m_programs.Get(0), m_programs.Get(1)};
-    for (GlProgram* program : programs) {
-        if (program) {
-            program->Use();
-            program->Set("u_screenSize", Vector2(static_cast<float>(width), static_cast<float>(height)));
-            program->Set("u_texture", 0);
-        }
-    }
-    GlProgram* current = nullptr;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
+    Upload(list, m_indices);
+    BeginRuns(width, height);
     int calls = 0;
     for (const Run& run : m_runs) {
-        const DrawCommand2D& command = list.commands[run.command];
-        if (command.clip.z >= 0.0f) {
-            // Top-left pixels to GL's bottom-left scissor.
-            const int x = static_cast<int>(std::floor(command.clip.x));
-            const int w = std::max(0, static_cast<int>(std::ceil(command.clip.z)));
-            const int h = std::max(0, static_cast<int>(std::ceil(command.clip.w)));
-            const int y = height - static_cast<int>(std::floor(command.clip.y)) - h;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x, y, w, h);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        const GLuint texture = run.sampled ? textures.Get(command.image, false) : textures.white();
-        GlProgram* program = programs[texture != textures.white() ? 1 : 0];
-        if (!program) {
-            continue;
-        }
-        if (program != current) {
-            current = program;
-            program->Use();
-        }
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindSampler(0, run.shrunk ? 0 : m_unfiltered);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
-        ++calls;
+        calls += DrawRun(list, run, run.firstIndex, run.indexCount, run.box, height, textures) ? 1 : 0;
     }
     glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);

@@ -21,6 +21,7 @@ extern const ShaderSource kBloomUpShader;
 extern const ShaderSource kCompositeShader;
 extern const ShaderSource kCopyShader;
 extern const ShaderSource kOverlayShader;
+extern const ShaderSource kOverlayLayerShader;
 extern const ShaderSource kProbeShader;
 
 }

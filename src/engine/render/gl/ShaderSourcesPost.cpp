@@ -191,6 +191,28 @@ void main() {
 #endif
 }
 )"};
+// The interface layer added over the screen: texel for texel, nothing else, so that a software
+// rasteriser takes it for a plain copy.
+const ShaderSource kOverlayLayerShader = {
+    "overlay-layer",
+    R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
+}
+)",
+    R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_layer;
+void main() {
+    o_color = texture(u_layer, v_uv);
+}
+)"};
 // The 3D image copied, stretched, to the output: a rectangle of two triangles and nothing but a texture
 // read, which a software rasteriser recognises and copies on its fast 8-bit path.
 const ShaderSource kCopyShader = {
