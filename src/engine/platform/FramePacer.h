@@ -16,7 +16,7 @@ public:
     double rate() const { return m_rate; }
 
     /// Sleeps until the current frame's deadline (the last part of the wait spins, since a plain sleep
-    /// overshoots by up to a millisecond here), then starts the next frame.
+    /// may wake late), then starts the next frame.
     void Pace();
 
     /// When the frame that ends at `now` may end: the next deadline after `previous`, or `now` itself
