@@ -100,6 +100,13 @@ protected:
         return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
     }
     static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+    /// The ground right of the box, where its shadow falls, is clearly darker than further out.
+    void ExpectTheBoxsShadow(const Image& image) const {
+        const Rgb shaded = At(image, {1.6f, 0, 0});
+        const Rgb lit = At(image, {4.5f, 0, 0});
+        EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
+            << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
+    }
 
     testing_support::TempDir m_dir;
     std::unique_ptr<platform::Window> m_window;
@@ -139,10 +146,7 @@ TEST_F(GlRendererTest, EveryLevelWithShadowsShowsThemOnAGroundReachingFarToTheSi
         SCOPED_TRACE(QualitySettings::Preset(level).name);
         m_renderer->quality().SetQualityLevel(level);
         const Image image = Frame();
-        const Rgb shaded = At(image, {1.6f, 0, 0});
-        const Rgb lit = At(image, {4.5f, 0, 0});
-        EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
-            << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
+        ExpectTheBoxsShadow(image);
     }
 }
 
@@ -168,10 +172,7 @@ TEST_F(GlRendererTest, PartsPastTheShadowDistanceLookTheSameAndAGroundReachingPa
         SCOPED_TRACE(QualitySettings::Preset(level).name);
         m_renderer->quality().SetQualityLevel(level);
         const Image image = Frame();
-        const Rgb shaded = At(image, {1.6f, 0, 0});
-        const Rgb lit = At(image, {4.5f, 0, 0});
-        EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
-            << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
+        ExpectTheBoxsShadow(image);
         const Rgb far = At(image, onBackdrop);
         const int resolution = m_renderer->quality().levelSettings(level).shadowResolution;
         m_renderer->quality().levelSettings(level).shadowResolution = 0;

@@ -121,7 +121,7 @@ std::int64_t GlOverlayLayer::Composite(const std::vector<PixelRect>& rects) {
                  GL_STREAM_DRAW);
     m_program.Use();
     m_program.Set("u_screenSize", Vector2(w, h));
-    m_program.Set("u_layer", 0);
+    m_program.Set("u_source", 0);
     glViewport(0, 0, m_width, m_height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

@@ -11,6 +11,16 @@ namespace {
     "    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"                     \
     "}\n"
 
+// Nothing but a texture read: with rectangles of two triangles, the shape of draw a software rasteriser
+// copies on its fast 8-bit path.
+#define STUNTLINE_TEXTURE_READ_FS                                            \
+    "in vec2 v_uv;\n"                                                        \
+    "layout(location = 0) out vec4 o_color;\n"                               \
+    "uniform sampler2D u_source;\n"                                          \
+    "void main() {\n"                                                        \
+    "    o_color = texture(u_source, v_uv);\n"                               \
+    "}\n"
+
 }
 
 // Switches: DECODE (the source is an encoded LDR image), SAMPLES (0, or the source is a multisampled
@@ -205,14 +215,7 @@ void main() {
     gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
 }
 )",
-    R"(
-in vec2 v_uv;
-layout(location = 0) out vec4 o_color;
-uniform sampler2D u_layer;
-void main() {
-    o_color = texture(u_layer, v_uv);
-}
-)"};
+    STUNTLINE_TEXTURE_READ_FS};
 // The 3D image copied, stretched, to the output: a rectangle of two triangles and nothing but a texture
 // read, which a software rasteriser recognises and copies on its fast 8-bit path.
 const ShaderSource kCopyShader = {
@@ -227,14 +230,7 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )",
-    R"(
-in vec2 v_uv;
-layout(location = 0) out vec4 o_color;
-uniform sampler2D u_source;
-void main() {
-    o_color = texture(u_source, v_uv);
-}
-)"};
+    STUNTLINE_TEXTURE_READ_FS};
 // A lit, fogged surface over the whole output: the machine's speed at the work a level frame is made of.
 const ShaderSource kProbeShader = {
     "probe", STUNTLINE_FULLSCREEN_VS, R"(
