@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlOverlayPass.h"
 
+#include "GlTestWindow.h"
 #include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,11 +39,7 @@ struct Hud {
 class GlOverlayLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        m_window = platform::Window::Create(settings);
+        m_window = testing_gl::HiddenWindow(kWidth, kHeight);
         if (!m_window) {
             GTEST_SKIP() << "no GL context can be made here";
         }
@@ -289,20 +286,14 @@ TEST_F(GlOverlayLayerTest, AnInterfaceThatChangesAllOverEveryFrameIsDrawnDirectl
 /// The renderer keeps the interface in the layer on a software rasteriser: the level's picture with its
 /// display looks as it does drawn directly, and a frame that changed nothing redraws nothing.
 TEST(GlRendererOverlayLayerTest, ALevelFrameLooksTheSameThroughTheLayer) {
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    auto window = platform::Window::Create(settings);
+    auto window = testing_gl::HiddenWindow(kWidth, kHeight);
     if (!window) {
         GTEST_SKIP() << "no GL context can be made here";
     }
     testing_support::TempDir dir;
-    EngineConfig config;
-    config.dataDir = dir.path();
-    config.headless = true;
-    Engine engine(config);
-    auto& renderer = engine.AddSubsystem<GlRenderer>(*window);
+    const auto built = testing_gl::EngineDrawingInto(*window, dir.path());
+    Engine& engine = *built;
+    auto& renderer = *engine.GetSubsystem<GlRenderer>();
     ASSERT_TRUE(renderer.valid());
     if (!IsSoftwareRasteriser(renderer.machine().rendererName)) {
         GTEST_SKIP() << "a GPU draws the interface directly";

@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
+#include "GlTestWindow.h"
 #include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
@@ -27,19 +28,12 @@ protected:
     static constexpr Color kSky{0.55f, 0.7f, 0.9f, 1.0f};
 
     void SetUp() override {
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        m_window = platform::Window::Create(settings);
+        m_window = testing_gl::HiddenWindow(kWidth, kHeight);
         if (!m_window) {
             GTEST_SKIP() << "no GL context can be made here";
         }
-        EngineConfig config;
-        config.dataDir = m_dir.path();
-        config.headless = true;
-        m_engine = std::make_unique<Engine>(config);
-        m_renderer = &m_engine->AddSubsystem<GlRenderer>(*m_window);
+        m_engine = testing_gl::EngineDrawingInto(*m_window, m_dir.path());
+        m_renderer = m_engine->GetSubsystem<GlRenderer>();
         ASSERT_TRUE(m_renderer->valid());
         m_renderer->quality().SetQualityLevel(1);
         // These measure what drawing the list directly blends; the layer has its own tests.

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
+#include "GlTestWindow.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
@@ -28,11 +29,7 @@ std::string SwitchedDefines(std::uint32_t key) {
 
 // The start-up check compiles each switch without linking it; the program is linked when first drawn.
 TEST(GlProgramTest, TheStartCheckTellsAVariantThatDoesNotCompileAndFirstUseBuildsTheOthers) {
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 16;
-    settings.height = 16;
-    auto window = platform::Window::Create(settings);
+    auto window = testing_gl::HiddenWindow(16, 16);
     if (!window) {
         GTEST_SKIP() << "no GL context can be made here";
     }

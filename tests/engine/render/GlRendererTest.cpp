@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
+#include "GlTestWindow.h"
 #include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,11 +23,7 @@ namespace {
 class KeepGlDriverLoaded : public ::testing::Environment {
 public:
     void SetUp() override {
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 16;
-        settings.height = 16;
-        static platform::Window* window = platform::Window::Create(settings).release();
+        static platform::Window* window = testing_gl::HiddenWindow(16, 16).release();
         (void)window;
     }
 };
@@ -39,19 +36,12 @@ struct Rgb {
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 320;
-        settings.height = 180;
-        m_window = platform::Window::Create(settings);
+        m_window = testing_gl::HiddenWindow(320, 180);
         if (!m_window) {
             GTEST_SKIP() << "no GL context can be made here";
         }
-        EngineConfig config;
-        config.dataDir = m_dir.path();
-        config.headless = true;
-        m_engine = std::make_unique<Engine>(config);
-        m_renderer = &m_engine->AddSubsystem<GlRenderer>(*m_window);
+        m_engine = testing_gl::EngineDrawingInto(*m_window, m_dir.path());
+        m_renderer = m_engine->GetSubsystem<GlRenderer>();
         ASSERT_TRUE(m_renderer->valid());
         BuildScene();
     }
@@ -456,21 +446,14 @@ TEST_F(GlRendererTest, ATextureFileDrawsOnAfterItsPixelsAreReleased) {
 }
 
 TEST(GlRendererEsTest, EveryQualityLevelDrawsWithGlslEs300) {
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 160;
-    settings.height = 90;
-    settings.api = platform::GraphicsApi::OpenGLES30;
-    auto window = platform::Window::Create(settings);
+    auto window = testing_gl::HiddenWindow(160, 90, platform::GraphicsApi::OpenGLES30);
     if (!window) {
         GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
     }
     testing_support::TempDir dir;
-    EngineConfig config;
-    config.dataDir = dir.path();
-    config.headless = true;
-    Engine engine(config);
-    auto& renderer = engine.AddSubsystem<GlRenderer>(*window);
+    const auto built = testing_gl::EngineDrawingInto(*window, dir.path());
+    Engine& engine = *built;
+    auto& renderer = *engine.GetSubsystem<GlRenderer>();
     ASSERT_TRUE(renderer.valid());
     GameObject& cameraObject = engine.CreateGameObject("Main Camera");
     cameraObject.transform().SetPosition({0, 4, -10});
@@ -509,12 +492,7 @@ TEST(GlRendererEsTest, EveryQualityLevelDrawsWithGlslEs300) {
 }
 
 TEST(GlRendererEsTest, ShadersCompileAsGlslEs300) {
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 64;
-    settings.height = 64;
-    settings.api = platform::GraphicsApi::OpenGLES30;
-    auto window = platform::Window::Create(settings);
+    auto window = testing_gl::HiddenWindow(64, 64, platform::GraphicsApi::OpenGLES30);
     if (!window) {
         GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here";
     }
@@ -524,11 +502,7 @@ TEST(GlRendererEsTest, ShadersCompileAsGlslEs300) {
 }
 
 TEST(GlRendererProbeTest, TheMachineIsMeasuredOnceAndTheVerdictKeptForLaterStarts) {
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 160;
-    settings.height = 90;
-    auto window = platform::Window::Create(settings);
+    auto window = testing_gl::HiddenWindow(160, 90);
     if (!window) {
         GTEST_SKIP() << "no GL context can be made here";
     }

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include "GlTestWindow.h"
 #include "engine/platform/Window.h"
 
 #include <algorithm>
@@ -40,11 +41,7 @@ std::vector<std::uint8_t> ReadLevel(GLuint texture, int level, int& width, int& 
 // The cache makes the smaller levels itself instead of asking the driver (which compiles a blit shader
 // for it on a software rasteriser); textures seen from afar must look as they did with the driver's.
 TEST(GlTextureCacheTest, SmallerLevelsMatchTheDriversOwn) {
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 16;
-    settings.height = 16;
-    auto window = platform::Window::Create(settings);
+    auto window = testing_gl::HiddenWindow(16, 16);
     if (!window || window->api() != platform::GraphicsApi::OpenGL33Core) {
         GTEST_SKIP() << "no desktop GL context can be made here";
     }

@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
+#include "GlTestWindow.h"
 #include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
@@ -21,19 +22,12 @@ struct Rgb {
 class GlTranslucentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 160;
-        settings.height = 90;
-        m_window = platform::Window::Create(settings);
+        m_window = testing_gl::HiddenWindow(160, 90);
         if (!m_window) {
             GTEST_SKIP() << "no GL context can be made here";
         }
-        EngineConfig config;
-        config.dataDir = m_dir.path();
-        config.headless = true;
-        m_engine = std::make_unique<Engine>(config);
-        m_renderer = &m_engine->AddSubsystem<GlRenderer>(*m_window);
+        m_engine = testing_gl::EngineDrawingInto(*m_window, m_dir.path());
+        m_renderer = m_engine->GetSubsystem<GlRenderer>();
         ASSERT_TRUE(m_renderer->valid());
         m_renderer->quality().SetQualityLevel(3);
 
