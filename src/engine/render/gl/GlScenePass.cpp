@@ -63,7 +63,8 @@ bool GlScenePass::Init(bool es) {
     m_scene.SetEs(es);
     m_sky.SetEs(es);
     m_shadow.SetEs(es);
-    if (!m_shadow.Compiles(0) || !m_shadow.Compiles(1)) {
+    // Shadows draw every part as instances.
+    if (!m_shadow.Compiles(1)) {
         return false;
     }
     // Between them these compile every switch's code at least once.
