@@ -324,6 +324,30 @@ TEST_F(GlRendererTest, EachPartIsLitByThePointLightsThatReachIt) {
     EXPECT_LE(std::abs(rightAfter.r - rightBefore.r), 3);
 }
 
+TEST_F(GlRendererTest, ALonePartLooksTheSameAsWhenItHasACopy) {
+    // Without bloom no glow of the copy reaches the box.
+    m_renderer->settings().postProcess.bloomActive = false;
+    const Image alone = Frame();
+    // Same mesh, same look: the two boxes join one draw. Far enough left that its shadow ends before the box.
+    GameObject& copy = m_engine->CreateGameObject("Copy");
+    copy.transform().SetPosition({-6, 1, 0});
+    auto* copyBox = copy.AddComponent<MeshRenderer>();
+    copyBox->size = m_box->size;
+    copyBox->color = m_box->color;
+    const Image withCopy = Frame();
+    ExpectTheBoxsShadow(withCopy);
+    EXPECT_GT(At(withCopy, {-6, 1, -1}).r, At(withCopy, {-6, 1, -1}).g + 40) << "the copy is drawn";
+    // The box's front face, top and the ground where its shadow falls.
+    for (float x = -0.8f; x <= 2.5f; x += 0.3f) {
+        for (const Vector3& p : {Vector3(x, 0.4f, -1.0f), Vector3(x, 1.6f, -1.0f), Vector3(x, 2.0f, 0.0f),
+                                 Vector3(x, 0.0f, 1.5f)}) {
+            const Rgb a = At(alone, p), b = At(withCopy, p);
+            EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 3)
+                << "at " << p.x << "," << p.y << "," << p.z;
+        }
+    }
+}
+
 TEST_F(GlRendererTest, PostProcessingOffAndSolidClearStillDraw) {
     m_camera->renderPostProcessing = false;
     m_camera->clearFlags = CameraClear::SolidColor;

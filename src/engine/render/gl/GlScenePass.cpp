@@ -63,7 +63,8 @@ bool GlScenePass::Init(bool es) {
     m_scene.SetEs(es);
     m_sky.SetEs(es);
     m_shadow.SetEs(es);
-    if (!m_shadow.Compiles(0) || !m_shadow.Compiles(1)) {
+    // Shadows draw every part as instances.
+    if (!m_shadow.Compiles(1)) {
         return false;
     }
     // Between them these compile every switch's code at least once.
@@ -247,22 +248,21 @@ int GlScenePass::JoinBatch(const Draw& d, const GpuMesh* mesh, int triangles, st
 }
 
 void GlScenePass::UploadInstances(const std::vector<const Draw*>& members) {
+    // A lone part draws as one instance too: every program a level uses costs a software rasteriser about
+    // half a megabyte of compiled code and driver state, so lone parts and copies share their programs.
     std::size_t next = 0;
     for (Batch& b : m_batches) {
         b.firstInstance = next;
-        next += b.count > 1 ? static_cast<std::size_t>(b.count) : 0u;
+        next += static_cast<std::size_t>(b.count);
     }
     m_instances.resize(next);
     std::vector<std::size_t>& fill = m_fill;
     fill.assign(m_batches.size(), 0);
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto batch = static_cast<std::size_t>(m_batchOf[i]);
-        const Batch& b = m_batches[batch];
-        if (b.count > 1) {
-            InstanceData& instance = m_instances[b.firstInstance + fill[batch]++];
-            instance.model = members[i]->model;
-            instance.normal = members[i]->normalMatrix;
-        }
+        InstanceData& instance = m_instances[m_batches[batch].firstInstance + fill[batch]++];
+        instance.model = members[i]->model;
+        instance.normal = members[i]->normalMatrix;
     }
     m_instanceBuffer.Upload(m_instances);
 }
@@ -284,31 +284,14 @@ void GlScenePass::DrawShadows(const Matrix4& lightViewProjection, float texelsPe
         m_members.push_back(&d);
     }
     UploadInstances(m_members);
-    GlProgram* single = m_shadow.Get(0);
     GlProgram* instanced = m_shadow.Get(1);
-    for (GlProgram* program : {single, instanced}) {
-        if (program) {
-            program->Use();
-            program->Set("u_lightViewProj", lightViewProjection);
-        }
+    if (!instanced) {
+        return;
     }
-    GlProgram* current = instanced;
+    instanced->Use();
+    instanced->Set("u_lightViewProj", lightViewProjection);
     for (const Batch& b : m_batches) {
-        GlProgram* program = b.count > 1 ? instanced : single;
-        if (!program) {
-            continue;
-        }
-        if (program != current) {
-            program->Use();
-            current = program;
-        }
-        if (b.count > 1) {
-            m_instanceBuffer.Draw(*b.mesh, b.firstInstance, b.count, false);
-        } else {
-            glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &b.first->model[0][0]);
-            glBindVertexArray(b.mesh->vao);
-            glDrawElements(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        }
+        m_instanceBuffer.Draw(*b.mesh, b.firstInstance, b.count, false);
         ++stats.drawCalls;
         stats.triangles += b.triangles * b.count;
     }
@@ -399,7 +382,7 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
     Variant* v = nullptr;
     for (const Batch& b : m_batches) {
         const Draw& d = *b.first;
-        const std::uint32_t key = b.key | (b.count > 1 ? kInstanced : 0u);
+        const std::uint32_t key = b.key | kInstanced;
         if (key != currentKey) {
             currentKey = key;
             v = SceneVariant(key);
@@ -428,14 +411,7 @@ void GlScenePass::DrawOpaque(const GlFrameData& frame, RenderStats& stats) {
         glUniform2f(v->textureScale, d.textureScale.x, d.textureScale.y);
         glUniform1f(v->shininess, d.shininess);
         glUniform1f(v->specular, d.specular);
-        if (b.count > 1) {
-            m_instanceBuffer.Draw(*b.mesh, b.firstInstance, b.count, true);
-        } else {
-            glUniformMatrix4fv(v->model, 1, GL_FALSE, &d.model[0][0]);
-            glUniformMatrix3fv(v->normalMatrix, 1, GL_FALSE, &d.normalMatrix[0][0]);
-            glBindVertexArray(b.mesh->vao);
-            glDrawElements(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        }
+        m_instanceBuffer.Draw(*b.mesh, b.firstInstance, b.count, true);
         ++stats.drawCalls;
         stats.triangles += b.triangles * b.count;
     }
