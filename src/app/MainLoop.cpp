@@ -4,7 +4,6 @@
 #include "app/InputRecording.h"
 #include "app/RecordingPlayer.h"
 #include "app/RunOutcome.h"
-#include "app/StartupPages.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceDatabase.h"
@@ -191,10 +190,6 @@ int RunGame(const Options& options, LoopObserver* observer) {
     if (window) {
         pump = std::make_unique<engine::platform::EventPump>(*window);
         engine.application().SetScreenSize(window->drawableWidth(), window->drawableHeight());
-    }
-    if (window) {
-        const std::size_t released = ReleaseStartupPages();
-        engine::Log::Info("start-up pages: " + std::to_string(released >> 20) + " MiB of library pages given back");
     }
     engine.scenes().LoadScene(scene);
 
