@@ -62,6 +62,7 @@ OpenALAudioDevice::OpenALAudioDevice(void* device, void* context, std::string na
 OpenALAudioDevice::~OpenALAudioDevice() {
     MakeCurrent(m_context);
     for (auto& [id, voice] : m_voices) {
+        ReleaseStream(voice);
         if (voice.source) {
             alSourceStop(voice.source);
             alDeleteSources(1, &voice.source);
@@ -111,6 +112,7 @@ void OpenALAudioDevice::DestroyVoice(VoiceId voice) {
         return;
     }
     MakeCurrent(m_context);
+    ReleaseStream(it->second);
     if (it->second.source) {
         alSourceStop(it->second.source);
         alDeleteSources(1, &it->second.source);
@@ -148,13 +150,16 @@ void OpenALAudioDevice::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> 
     v->startWhenDecoded = false;
     v->pausedBeforeStart = false;
     v->awaitingSamples = false;
+    ReleaseStream(*v);
     if (v->source) {
         alSourceStop(v->source);
         alSourcei(v->source, AL_BUFFER, 0);
     }
     v->clip = std::move(clip);
     if (v->source && v->clip) {
-        if (v->clip->decoded()) {
+        if (v->clip->streamed()) {
+            v->stream = std::make_unique<AudioStream>(v->clip, v->settings.loop);
+        } else if (v->clip->decoded()) {
             Attach(*v);
         } else {
             v->awaitingSamples = true;
@@ -181,7 +186,11 @@ void OpenALAudioDevice::Apply(VoiceId voice, const VoiceSettings& settings) {
     MakeCurrent(m_context);
     alSourcef(v->source, AL_GAIN, std::clamp(settings.gain, 0.0f, 1.0f));
     alSourcef(v->source, AL_PITCH, std::clamp(settings.pitch, kMinPitch, kMaxPitch));
-    alSourcei(v->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    // A streamed voice loops in its stream; looping its queue would repeat the few chunks it holds.
+    alSourcei(v->source, AL_LOOPING, settings.loop && !v->stream ? AL_TRUE : AL_FALSE);
+    if (v->stream) {
+        v->stream->SetLooping(settings.loop);
+    }
     // OpenAL's listener looks down -z; ours looks down +z.
     alSource3f(v->source, AL_POSITION, settings.direction.x, settings.direction.y, -settings.direction.z);
 }
@@ -200,6 +209,17 @@ void OpenALAudioDevice::Play(VoiceId voice) {
         return;
     }
     MakeCurrent(m_context);
+    if (v->stream) {
+        StopStream(*v);
+        v->stream->Restart();
+        v->streamPlaying = true;
+        v->streamPaused = false;
+        FeedStream(*v);
+        if (!v->queued.empty()) {
+            alSourcePlay(v->source);
+        }
+        return;
+    }
     alSourceRewind(v->source);
     alSourcePlay(v->source);
 }
@@ -215,6 +235,12 @@ void OpenALAudioDevice::Stop(VoiceId voice) {
     if (v->source) {
         MakeCurrent(m_context);
         alSourceStop(v->source);
+    }
+    if (v->stream) {
+        v->streamPlaying = false;
+        v->streamPaused = false;
+        StopStream(*v);
+        v->stream->Restart();
     }
 }
 
@@ -233,6 +259,12 @@ void OpenALAudioDevice::Pause(VoiceId voice) {
         v->pausedBeforeStart = v->pausedBeforeStart || v->startWhenDecoded;
         v->startWhenDecoded = false;
         return;
+    }
+    if (v->stream) {
+        if (!v->streamPlaying) {
+            return;
+        }
+        v->streamPaused = true;
     }
     MakeCurrent(m_context);
     ALint state = 0;
@@ -256,6 +288,10 @@ void OpenALAudioDevice::UnPause(VoiceId voice) {
         v->pausedBeforeStart = false;
         return;
     }
+    // Paused before its first chunk came, a stream starts in the next Update.
+    if (v->stream) {
+        v->streamPaused = false;
+    }
     MakeCurrent(m_context);
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -275,6 +311,10 @@ bool OpenALAudioDevice::IsPlaying(VoiceId voice) const {
     if (v->awaitingSamples) {
         return v->startWhenDecoded;
     }
+    if (v->stream) {
+        // Also while it waits for a chunk decoded late: it goes on as soon as that is there.
+        return v->streamPlaying && !v->streamPaused;
+    }
     MakeCurrent(m_context);
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -290,6 +330,19 @@ float OpenALAudioDevice::PlaybackTime(VoiceId voice) const {
         return static_cast<float>(v->fallback.position());
     }
     MakeCurrent(m_context);
+    if (v->stream) {
+        if (!v->streamPlaying || v->queued.empty()) {
+            return 0.0f;
+        }
+        // The offset counts from the oldest chunk still queued.
+        ALint offset = 0;
+        alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+        std::uint64_t frame = v->queued.front().startFrame + static_cast<std::uint64_t>(std::max(offset, 0));
+        if (const std::uint64_t length = v->stream->clipFrames(); length > 0) {
+            frame %= length;
+        }
+        return static_cast<float>(static_cast<double>(frame) / v->clip->frequency());
+    }
     ALfloat seconds = 0.0f;
     alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -319,8 +372,112 @@ void OpenALAudioDevice::Update(float realSeconds) {
             v.fallback.Advance(realSeconds, std::clamp(v.settings.pitch, kMinPitch, kMaxPitch),
                                v.settings.loop);
         }
+        if (v.stream && v.streamPlaying) {
+            UpdateStream(v);
+        }
     }
     ReleaseUnusedBuffers();
+}
+
+void OpenALAudioDevice::UpdateStream(Voice& voice) {
+    MakeCurrent(m_context);
+    FeedStream(voice);
+    if (voice.streamPaused) {
+        return;
+    }
+    ALint state = 0;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+        return;
+    }
+    if (!voice.queued.empty()) {
+        // Not started yet, unpaused, or ran dry on a late chunk: it goes on from what is queued.
+        alSourcePlay(voice.source);
+    } else if (voice.stream->finished()) {
+        voice.streamPlaying = false;
+    }
+}
+
+void OpenALAudioDevice::StopStream(Voice& voice) {
+    alSourceStop(voice.source);
+    // A stopped source gives back every buffer it holds.
+    alSourcei(voice.source, AL_BUFFER, 0);
+    for (const QueuedChunk& chunk : voice.queued) {
+        voice.spareBuffers.push_back(chunk.buffer);
+    }
+    voice.queued.clear();
+}
+
+void OpenALAudioDevice::FeedStream(Voice& voice) {
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !voice.queued.empty(); --processed) {
+        ALuint buffer = voice.queued.front().buffer;
+        alSourceUnqueueBuffers(voice.source, 1, &buffer);
+        voice.spareBuffers.push_back(buffer);
+        voice.queued.pop_front();
+    }
+    const ALenum format = voice.clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    while (voice.queued.size() < AudioStream::kQueuedOnVoice) {
+        std::optional<AudioStream::Chunk> chunk = voice.stream->Pop();
+        if (!chunk) {
+            return;
+        }
+        ALuint buffer = 0;
+        alGetError();
+        if (!voice.spareBuffers.empty()) {
+            buffer = voice.spareBuffers.back();
+            voice.spareBuffers.pop_back();
+        } else {
+            alGenBuffers(1, &buffer);
+        }
+        const auto bytes = static_cast<ALsizei>(chunk->frames * static_cast<std::size_t>(voice.clip->channels()) *
+                                                sizeof(std::int16_t));
+        alBufferData(buffer, format, chunk->samples.data(), bytes, voice.clip->frequency());
+        alSourceQueueBuffers(voice.source, 1, &buffer);
+        voice.stream->Recycle(std::move(chunk->samples));
+        if (alGetError() != AL_NO_ERROR) {
+            Log::Warning("audio: OpenAL refused a chunk of '" + voice.clip->name() + "'; it stops");
+            alDeleteBuffers(1, &buffer);
+            voice.streamPlaying = false;
+            return;
+        }
+        voice.queued.push_back(QueuedChunk{buffer, chunk->startFrame, chunk->frames});
+    }
+}
+
+void OpenALAudioDevice::ReleaseStream(Voice& voice) {
+    if (!voice.stream) {
+        return;
+    }
+    if (voice.source) {
+        StopStream(voice);
+    }
+    if (!voice.spareBuffers.empty()) {
+        alDeleteBuffers(static_cast<ALsizei>(voice.spareBuffers.size()), voice.spareBuffers.data());
+    }
+    voice.spareBuffers.clear();
+    voice.stream.reset();
+    voice.streamPlaying = false;
+    voice.streamPaused = false;
+}
+
+std::size_t OpenALAudioDevice::streamBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, v] : m_voices) {
+        if (v.stream) {
+            bytes += v.stream->heldBytes();
+            for (const QueuedChunk& chunk : v.queued) {
+                bytes += chunk.frames * static_cast<std::size_t>(v.clip->channels()) * sizeof(std::int16_t);
+            }
+        }
+    }
+    return bytes;
+}
+
+std::size_t OpenALAudioDevice::queuedChunks(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->queued.size() : 0;
 }
 
 void OpenALAudioDevice::ReleaseUnusedBuffers() {
