@@ -65,9 +65,8 @@ void NullAudioDevice::Play(VoiceId voice) {
     }
     v->queued.clear();
     v->heard = 0.0;
+    v->fedSinceStart = false;
     v->stream->Restart();
-    // As a real voice would wait for its first chunk before it is heard; headless runs keep time exactly.
-    v->stream->WaitForChunk(std::chrono::seconds(2));
     v->clock.Play(StreamSeconds(*v->stream));
     Feed(*v);
 }
@@ -77,6 +76,7 @@ void NullAudioDevice::Stop(VoiceId voice) {
         v->clock.Stop();
         if (v->stream) {
             v->queued.clear();
+            v->fedSinceStart = false;
             v->stream->Restart();
         }
     }
@@ -116,6 +116,7 @@ void NullAudioDevice::Feed(Voice& v) {
                              static_cast<std::ptrdiff_t>(chunk->frames * static_cast<std::size_t>(v.clip->channels())));
         }
         v.queued.push_back(Queued{chunk->startFrame, chunk->frames});
+        v.fedSinceStart = true;
         v.stream->Recycle(std::move(chunk->samples));
     }
 }
@@ -123,6 +124,12 @@ void NullAudioDevice::Feed(Voice& v) {
 void NullAudioDevice::AdvanceStream(Voice& v, float realSeconds) {
     if (!v.clock.playing() && !v.clock.paused()) {
         return;
+    }
+    if (!v.fedSinceStart) {
+        // A real voice is not heard before its first chunk; waiting for it here (a frame after the start, so
+        // hardly ever) keeps headless time exact.
+        v.stream->WaitForChunk(std::chrono::seconds(2));
+        Feed(v);
     }
     const double pitch = std::clamp(v.settings.pitch, kMinPitch, kMaxPitch);
     if (v.clock.playing() && realSeconds > 0.0f) {

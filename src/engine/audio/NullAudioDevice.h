@@ -55,6 +55,8 @@ private:
         /// The chunks fed and not yet heard, the first one `heard` frames in.
         std::deque<Queued> queued;
         double heard = 0.0;
+        /// Some chunk came since the last Play.
+        bool fedSinceStart = false;
         bool recording = false;
         std::vector<std::int16_t> fed;
     };

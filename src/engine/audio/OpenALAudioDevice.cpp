@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/efx.h>
 #include <algorithm>
 
@@ -39,6 +41,23 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
     // No voice sends to effect slots (the game uses no OpenAL effects): OpenAL Soft makes 256 voices with
     // the context whatever the source count, and two sends each cost 0.75 MiB of them.
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    return WithContext(device, attributes, false, failure);
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int frequency, std::string& failure) {
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!device) {
+        failure = "OpenAL offers no loopback device";
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, frequency, 0};
+    return WithContext(device, attributes, true, failure);
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::WithContext(void* openedDevice, const int* attributes,
+                                                                  bool loopback, std::string& failure) {
+    ALCdevice* device = AsDevice(openedDevice);
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         failure = "the sound device refused a context";
@@ -53,7 +72,16 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
     alDopplerFactor(0.0f);
     const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
     std::string name = specifier ? specifier : "OpenAL";
-    return std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(device, context, std::move(name)));
+    auto opened = std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(device, context, std::move(name)));
+    opened->m_loopback = loopback;
+    return opened;
+}
+
+void OpenALAudioDevice::Render(std::int16_t* out, int frames) {
+    if (m_loopback && frames > 0) {
+        MakeCurrent(m_context);
+        alcRenderSamplesSOFT(AsDevice(m_device), out, frames);
+    }
 }
 
 OpenALAudioDevice::OpenALAudioDevice(void* device, void* context, std::string name)
@@ -159,6 +187,7 @@ void OpenALAudioDevice::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> 
     if (v->source && v->clip) {
         if (v->clip->streamed()) {
             v->stream = std::make_unique<AudioStream>(v->clip, v->settings.loop);
+            alSourcei(v->source, AL_LOOPING, AL_FALSE);
         } else if (v->clip->decoded()) {
             Attach(*v);
         } else {
@@ -354,6 +383,7 @@ void OpenALAudioDevice::SetMasterGain(float gain) {
 }
 
 void OpenALAudioDevice::Update(float realSeconds) {
+    MakeCurrent(m_context);
     for (auto& [id, v] : m_voices) {
         if (v.awaitingSamples && v.clip->decoded()) {
             MakeCurrent(m_context);
@@ -379,106 +409,6 @@ void OpenALAudioDevice::Update(float realSeconds) {
     ReleaseUnusedBuffers();
 }
 
-void OpenALAudioDevice::UpdateStream(Voice& voice) {
-    MakeCurrent(m_context);
-    FeedStream(voice);
-    if (voice.streamPaused) {
-        return;
-    }
-    ALint state = 0;
-    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) {
-        return;
-    }
-    if (!voice.queued.empty()) {
-        // Not started yet, unpaused, or ran dry on a late chunk: it goes on from what is queued.
-        alSourcePlay(voice.source);
-    } else if (voice.stream->finished()) {
-        voice.streamPlaying = false;
-    }
-}
-
-void OpenALAudioDevice::StopStream(Voice& voice) {
-    alSourceStop(voice.source);
-    // A stopped source gives back every buffer it holds.
-    alSourcei(voice.source, AL_BUFFER, 0);
-    for (const QueuedChunk& chunk : voice.queued) {
-        voice.spareBuffers.push_back(chunk.buffer);
-    }
-    voice.queued.clear();
-}
-
-void OpenALAudioDevice::FeedStream(Voice& voice) {
-    ALint processed = 0;
-    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
-    for (; processed > 0 && !voice.queued.empty(); --processed) {
-        ALuint buffer = voice.queued.front().buffer;
-        alSourceUnqueueBuffers(voice.source, 1, &buffer);
-        voice.spareBuffers.push_back(buffer);
-        voice.queued.pop_front();
-    }
-    const ALenum format = voice.clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    while (voice.queued.size() < AudioStream::kQueuedOnVoice) {
-        std::optional<AudioStream::Chunk> chunk = voice.stream->Pop();
-        if (!chunk) {
-            return;
-        }
-        ALuint buffer = 0;
-        alGetError();
-        if (!voice.spareBuffers.empty()) {
-            buffer = voice.spareBuffers.back();
-            voice.spareBuffers.pop_back();
-        } else {
-            alGenBuffers(1, &buffer);
-        }
-        const auto bytes = static_cast<ALsizei>(chunk->frames * static_cast<std::size_t>(voice.clip->channels()) *
-                                                sizeof(std::int16_t));
-        alBufferData(buffer, format, chunk->samples.data(), bytes, voice.clip->frequency());
-        alSourceQueueBuffers(voice.source, 1, &buffer);
-        voice.stream->Recycle(std::move(chunk->samples));
-        if (alGetError() != AL_NO_ERROR) {
-            Log::Warning("audio: OpenAL refused a chunk of '" + voice.clip->name() + "'; it stops");
-            alDeleteBuffers(1, &buffer);
-            voice.streamPlaying = false;
-            return;
-        }
-        voice.queued.push_back(QueuedChunk{buffer, chunk->startFrame, chunk->frames});
-    }
-}
-
-void OpenALAudioDevice::ReleaseStream(Voice& voice) {
-    if (!voice.stream) {
-        return;
-    }
-    if (voice.source) {
-        StopStream(voice);
-    }
-    if (!voice.spareBuffers.empty()) {
-        alDeleteBuffers(static_cast<ALsizei>(voice.spareBuffers.size()), voice.spareBuffers.data());
-    }
-    voice.spareBuffers.clear();
-    voice.stream.reset();
-    voice.streamPlaying = false;
-    voice.streamPaused = false;
-}
-
-std::size_t OpenALAudioDevice::streamBytes() const {
-    std::size_t bytes = 0;
-    for (const auto& [id, v] : m_voices) {
-        if (v.stream) {
-            bytes += v.stream->heldBytes();
-            for (const QueuedChunk& chunk : v.queued) {
-                bytes += chunk.frames * static_cast<std::size_t>(v.clip->channels()) * sizeof(std::int16_t);
-            }
-        }
-    }
-    return bytes;
-}
-
-std::size_t OpenALAudioDevice::queuedChunks(VoiceId voice) const {
-    const Voice* v = Find(voice);
-    return v ? v->queued.size() : 0;
-}
 
 void OpenALAudioDevice::ReleaseUnusedBuffers() {
     for (auto it = m_buffers.begin(); it != m_buffers.end();) {

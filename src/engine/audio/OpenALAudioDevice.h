@@ -18,6 +18,9 @@ class OpenALAudioDevice final : public AudioDevice {
 public:
     /// Null when the device or its context cannot be made; the reason goes to `failure`.
     static std::unique_ptr<OpenALAudioDevice> Open(const std::string& deviceName, std::string& failure);
+    /// A device that mixes only when asked (`Render`), 16-bit stereo at `frequency` Hz: what a sound card
+    /// would be sent, for tests. Null when OpenAL offers none; the reason goes to `failure`.
+    static std::unique_ptr<OpenALAudioDevice> OpenLoopback(int frequency, std::string& failure);
     ~OpenALAudioDevice() override;
     OpenALAudioDevice(const OpenALAudioDevice&) = delete;
     OpenALAudioDevice& operator=(const OpenALAudioDevice&) = delete;
@@ -41,11 +44,16 @@ public:
 
     /// Clips with samples on the device, for tests.
     std::size_t bufferCount() const { return m_buffers.size(); }
+    /// On a loopback device, mixes the next `frames` stereo frames into `out` (room for `2 * frames`).
+    void Render(std::int16_t* out, int frames);
     /// Chunks queued on a streamed voice, for tests.
     std::size_t queuedChunks(VoiceId voice) const;
 
 private:
     OpenALAudioDevice(void* device, void* context, std::string name);
+    /// Gives an opened device its context; null (and the device closed) when it refuses one.
+    static std::unique_ptr<OpenALAudioDevice> WithContext(void* device, const int* attributes, bool loopback,
+                                                          std::string& failure);
 
     struct QueuedChunk {
         std::uint32_t buffer = 0;
@@ -99,6 +107,7 @@ private:
     std::map<std::uint64_t, Buffer> m_buffers;
     VoiceId m_next = 1;
     bool m_sourcesExhaustedLogged = false;
+    bool m_loopback = false;
 };
 
 } // namespace engine
