@@ -21,6 +21,7 @@
 #include "app/MainLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -143,12 +145,6 @@ struct ChildRun {
 class Measure : public app::LoopObserver {
 public:
     explicit Measure(const ChildRun& run) : m_run(run) {}
-
-    void EngineReady(engine::Engine& engine) override {
-        if (m_run.quality >= 0) {
-            engine.preferences().SetInt(game::prefs::kQualityLevel, m_run.quality);
-        }
-    }
 
     void FramePresented(engine::Engine& engine, int /*frame*/) override {
         const engine::Scene* scene = engine.scenes().activeScene();
@@ -303,6 +299,17 @@ int RunChild(const ChildRun& run) {
                       data / "ghosts" / "level01.run", failed);
         if (failed) {
             std::fprintf(stderr, "level_frame_bench: the ghost could not be stored: %s\n", failed.message().c_str());
+            return 1;
+        }
+    }
+    if (run.quality >= 0) {
+        // Stored before the start, as a player's choice is: the rasteriser's threads follow it.
+        engine::EngineConfig config;
+        config.dataDir = data;
+        engine::Preferences prefs(engine::PreferencesFileOf(config));
+        prefs.SetInt(game::prefs::kQualityLevel, run.quality);
+        if (!prefs.WaitForWrites(std::chrono::seconds(5))) {
+            std::fprintf(stderr, "level_frame_bench: the quality level could not be stored\n");
             return 1;
         }
     }

@@ -6,10 +6,12 @@
 #include "app/RunOutcome.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferenceDatabase.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MachineProfile.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "game/riding/controls/ControlOptions.h"
 #include "game/state/PrefKeys.h"
@@ -18,9 +20,12 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <variant>
 
 namespace app {
 
@@ -111,6 +116,18 @@ int StartQualityLevel(engine::Engine& engine) {
         fallback);
 }
 
+bool StartsAtACheapLevel(const engine::EngineConfig& config) {
+    std::map<std::string, engine::PreferenceDatabase::Value> values;
+    std::optional<int> stored;
+    if (engine::PreferenceDatabase::Open(engine::PreferencesFileOf(config), values)) {
+        auto it = values.find(game::prefs::kQualityLevel);
+        if (it != values.end() && std::holds_alternative<int>(it->second)) {
+            stored = std::get<int>(it->second);
+        }
+    }
+    return engine::QualitySettings::Preset(engine::QualitySettings::StartLevel(stored, 0)).vertexLighting;
+}
+
 int RunGame(const Options& options, LoopObserver* observer) {
     engine::EngineConfig config;
     config.dataDir = options.dataDir;
@@ -126,7 +143,7 @@ int RunGame(const Options& options, LoopObserver* observer) {
         // A display that syncs holds the loop to its refresh at no cost; the pacer covers the rest.
         windowSettings.vsync = !options.maxFps || *options.maxFps > 0;
         // Before the other thread starts: the sound library reads the environment as it opens.
-        engine::LimitSoftwareRasteriserThreads();
+        engine::LimitSoftwareRasteriserThreads(StartsAtACheapLevel(config));
         try {
             settingUp = std::async(std::launch::async, StartEngine, config);
         } catch (const std::system_error& error) {

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Engine;
+struct EngineConfig;
 }
 
 namespace app {
@@ -16,6 +17,11 @@ public:
     virtual void EngineReady(engine::Engine& /*engine*/) {}
     virtual void FramePresented(engine::Engine& /*engine*/, int /*frame*/) {}
 };
+
+/// Whether the game will start at a level lit per vertex, as the stored preferences say before the
+/// engine opens them (llvmpipe takes its thread count when the window's context is made). Without a
+/// stored level a software rasteriser starts at one of those.
+bool StartsAtACheapLevel(const engine::EngineConfig& config);
 
 /// The quality level to start at: a stored one in 0..7 wins, any other stored value is the top level,
 /// and with none stored the level the renderer chose for this machine.

@@ -4,6 +4,7 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -131,4 +134,48 @@ TEST(MainLoopTest, TheFrameCapIsSetOnTheCommandLine) {
     EXPECT_NE(app::ParseCommandLine({"--max-fps", "-5"}).error, "");
 }
 
+}
+
+// llvmpipe's thread count is fixed when the window's context is made, before the engine reads the
+// preferences: the game reads the stored level first, and it must come to the level the game starts at.
+TEST(MainLoopTest, TheRasteriserThreadsFollowTheLevelTheGameWillStartAt) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        bool cheap;
+    };
+    const Case cases[] = {{"nothing stored", std::nullopt, true}, {"the lowest", 0, true}, {"Medium", 2, true},
+                          {"High", 3, false},                     {"the top", 7, false},  {"out of range", 11, false},
+                          {"below range", -1, false}};
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        engine::EngineConfig config;
+        config.dataDir = dir.path();
+        config.headless = true;
+        if (c.stored) {
+            engine::Preferences prefs(engine::PreferencesFileOf(config));
+            prefs.SetInt(game::prefs::kQualityLevel, *c.stored);
+            ASSERT_TRUE(prefs.WaitForWrites(std::chrono::seconds(5)));
+        }
+        EXPECT_EQ(app::StartsAtACheapLevel(config), c.cheap) << c.what;
+        engine::Engine engine(config);
+        app::AddSubsystems(engine);
+        engine.GetSubsystem<engine::Renderer>()->quality().SetDefaultLevel(1);
+        EXPECT_EQ(engine::QualitySettings::Preset(app::StartQualityLevel(engine)).vertexLighting, c.cheap)
+            << c.what << ": the game starts at another kind of level";
+        engine.Shutdown();
+    }
+}
+
+TEST(MainLoopTest, ADamagedPreferenceFileStartsTheThreadsAtACheapLevelAndKeepsTheFileAside) {
+    testing_support::TempDir dir;
+    engine::EngineConfig config;
+    config.dataDir = dir.path();
+    std::ofstream(engine::PreferencesFileOf(config)) << "not a database at all, just text";
+    EXPECT_TRUE(app::StartsAtACheapLevel(config));
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        setAside += entry.path().filename().string().find(".damaged-") != std::string::npos;
+    }
+    EXPECT_EQ(setAside, 1);
 }

@@ -20,10 +20,14 @@ constexpr double kStepEpsilon = 1e-9;
 
 }
 
+std::filesystem::path PreferencesFileOf(const EngineConfig& config) {
+    return DataDirOf(config) / "preferences.sqlite";
+}
+
 Engine::Engine(EngineConfig config)
     : m_config(std::move(config)),
       m_application(DataDirOf(m_config)),
-      m_preferences(std::make_unique<Preferences>(m_application.persistentDataPath() / "preferences.sqlite")),
+      m_preferences(std::make_unique<Preferences>(PreferencesFileOf(m_config))),
       m_random(m_config.seed),
       m_prefabs(m_config.assetsDir),
       m_routines(m_time),

@@ -38,6 +38,9 @@ struct EngineConfig {
     std::uint64_t seed = 0;
 };
 
+/// Where the engine of `config` keeps its preferences.
+std::filesystem::path PreferencesFileOf(const EngineConfig& config);
+
 /// Owns the clocks, input, preferences, scenes, routines and subsystems, and runs frames in the
 /// order docs/frame.md gives.
 class Engine {

@@ -141,12 +141,14 @@ int ChooseDefaultQuality(const MachineProfile& machine) {
     return level;
 }
 
-int SoftwareRasteriserThreads(int cores) {
-    return std::clamp(cores / 3, std::clamp(cores, 1, 2), 8);
+int SoftwareRasteriserThreads(int cores, bool cheapLevel) {
+    return cheapLevel ? std::clamp(cores / 5, std::clamp(cores, 1, 2), 4)
+                      : std::clamp(cores / 3, std::clamp(cores, 1, 2), 8);
 }
 
-void LimitSoftwareRasteriserThreads() {
-    const int threads = SoftwareRasteriserThreads(static_cast<int>(std::thread::hardware_concurrency()));
+void LimitSoftwareRasteriserThreads(bool cheapLevel) {
+    const int threads =
+        SoftwareRasteriserThreads(static_cast<int>(std::thread::hardware_concurrency()), cheapLevel);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

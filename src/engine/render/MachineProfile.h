@@ -42,14 +42,16 @@ int ChooseSampleCount(int requested, int maxSamples, const std::vector<int>& off
 /// software rasteriser.
 int ChooseDefaultQuality(const MachineProfile& machine);
 
-/// Rasterising threads for Mesa's llvmpipe on a machine with `cores` cores: a third of them, at least two
-/// where there are two, at most 8. Each pass of a frame wakes every thread and waits for the last, so
-/// beyond a few threads the waking costs more CPU time than the extra threads save wall time (15 cores:
-/// 5 threads spend about 6 % less CPU a frame than 7, at the same frame time).
-int SoftwareRasteriserThreads(int cores);
+/// Rasterising threads for Mesa's llvmpipe on a machine with `cores` cores. Each pass of a frame wakes
+/// every thread and waits for the last, so beyond a few threads the waking costs more CPU time than the
+/// extra threads save wall time. The cheap levels (`cheapLevel`: those lit per vertex) shade little per
+/// pass: a fifth of the cores, at least two where there are two, at most 4 (15 cores: 3 threads spend
+/// about a fifth less CPU a frame than 5 at the lowest level, at the same frame time). The others a
+/// third, at most 8, which the top level needs to hold 30 fps.
+int SoftwareRasteriserThreads(int cores, bool cheapLevel);
 
 /// Asks llvmpipe for SoftwareRasteriserThreads (LP_NUM_THREADS) unless the environment already says;
 /// only a context made afterwards follows it, and other drivers ignore it.
-void LimitSoftwareRasteriserThreads();
+void LimitSoftwareRasteriserThreads(bool cheapLevel);
 
 }

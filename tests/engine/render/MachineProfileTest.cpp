@@ -94,10 +94,13 @@ TEST(MachineProfileTest, WithoutAProbeAGpuGetsTheTopLevelAndASoftwareRasteriserA
     EXPECT_GT(QualitySettings::Preset(level).shadowResolution, 0) << "it still has shadows";
 }
 
-TEST(MachineProfileTest, ASoftwareRasteriserRunsOnAThirdOfTheCoresAtLeastTwoAtMostEight) {
-    const int cases[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {9, 3}, {15, 5}, {24, 8}, {64, 8}};
+TEST(MachineProfileTest, ASoftwareRasteriserRunsOnAFifthOfTheCoresAtTheCheapLevelsAndAThirdAbove) {
+    // cores, threads at a cheap level, threads above
+    const int cases[][3] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 2, 2}, {4, 2, 2},  {9, 2, 3},
+                            {10, 2, 3}, {15, 3, 5}, {20, 4, 6}, {24, 4, 8}, {64, 4, 8}};
     for (const auto& c : cases) {
-        EXPECT_EQ(SoftwareRasteriserThreads(c[0]), c[1]) << c[0] << " cores";
+        EXPECT_EQ(SoftwareRasteriserThreads(c[0], true), c[1]) << c[0] << " cores, a cheap level";
+        EXPECT_EQ(SoftwareRasteriserThreads(c[0], false), c[2]) << c[0] << " cores, a level above";
     }
 }
 
@@ -105,10 +108,10 @@ TEST(MachineProfileTest, TheRasteriserThreadsTheEnvironmentAsksForWin) {
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
     setenv("LP_NUM_THREADS", "3", 1);
-    LimitSoftwareRasteriserThreads();
+    LimitSoftwareRasteriserThreads(true);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
     unsetenv("LP_NUM_THREADS");
-    LimitSoftwareRasteriserThreads();
+    LimitSoftwareRasteriserThreads(false);
     ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
     const int threads = std::atoi(std::getenv("LP_NUM_THREADS"));
     EXPECT_GE(threads, 1);
