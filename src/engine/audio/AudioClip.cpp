@@ -170,8 +170,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadOrStream(const std::filesystem::
     }
     const std::uint64_t bytes = sound->frames() * static_cast<std::uint64_t>(sound->channels()) * 2;
     if (sound->frames() == 0 || bytes > kStreamAboveBytes) {
-        std::shared_ptr<const AudioClip> clip = Streamed(std::move(name), file, *sound);
-        return clip;
+        return Streamed(std::move(name), file, *sound);
     }
     return DecodeInBackground(std::move(name), std::move(*sound));
 }

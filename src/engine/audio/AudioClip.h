@@ -43,7 +43,7 @@ public:
     /// or the header does not know its length (the music), otherwise `LoadInBackground` (the effects).
     static std::shared_ptr<const AudioClip> LoadOrStream(const std::filesystem::path& file, std::string name = {});
     /// 256 KiB: 6 s of 22 kHz mono. Every effect is well under it and every music loop well over; a streamed
-    /// clip holds about a tenth of that while it plays.
+    /// 22 kHz mono clip holds about 110 KiB while it plays (its decoded and queued chunks).
     static constexpr std::uint64_t kStreamAboveBytes = 256 * 1024;
 
     /// Whether the samples can be read without waiting (always, for a streamed clip: it holds none).
