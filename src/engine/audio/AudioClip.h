@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldTraits.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,11 @@
 
 namespace engine {
 
-/// A whole sound decoded into memory: 16-bit samples, interleaved when there are two channels.
+class SoundFile;
+
+/// A sound: either decoded whole into memory (16-bit samples, interleaved when there are two channels), or,
+/// for a long one, only its file and header, its samples decoded a few chunks ahead while it plays
+/// (`AudioStream`).
 class AudioClip {
 public:
     /// Builds a clip from samples; `channels` is 1 or 2.
@@ -30,18 +35,31 @@ public:
     /// reads the samples (`samples`, `length`, `data`) waits for the decoding.
     static std::shared_ptr<const AudioClip> LoadInBackground(const std::filesystem::path& file,
                                                              std::string name = {});
-    /// Whether the samples can be read without waiting.
+    /// Reads the header only; the samples are decoded while the clip plays, a few chunks ahead (`AudioStream`).
+    /// Null, with a log line, when the file cannot be opened or holds no usable sound.
+    static std::shared_ptr<const AudioClip> OpenStreamed(const std::filesystem::path& file,
+                                                         std::string name = {});
+    /// What a scene's sound gets: streamed when its whole decode would take more than `kStreamAboveBytes`
+    /// or the header does not know its length (the music), otherwise `LoadInBackground` (the effects).
+    static std::shared_ptr<const AudioClip> LoadOrStream(const std::filesystem::path& file, std::string name = {});
+    /// 256 KiB: 6 s of 22 kHz mono. Every effect is well under it and every music loop well over; a streamed
+    /// 22 kHz mono clip holds about 110 KiB while it plays (its decoded and queued chunks).
+    static constexpr std::uint64_t kStreamAboveBytes = 256 * 1024;
+
+    /// Whether the samples can be read without waiting (always, for a streamed clip: it holds none).
     bool decoded() const;
+    /// Decoded while it plays; `data` is then empty and `samples` is what the header says.
+    bool streamed() const { return m_streamed; }
+    /// The file a streamed clip is read from; empty for the others.
+    const std::filesystem::path& file() const { return m_file; }
 
     /// The asset path it was loaded from, or the name it was built with.
     const std::string& name() const { return m_name; }
     /// Samples per second per channel, in Hz.
     int frequency() const { return m_frequency; }
     int channels() const { return m_channels; }
-    /// Samples per channel.
-    std::size_t samples() const {
-        return m_channels > 0 ? data().size() / static_cast<std::size_t>(m_channels) : 0;
-    }
+    /// Samples per channel; for a streamed clip what its header says (0 when it does not know).
+    std::size_t samples() const;
     /// Seconds at pitch 1.
     float length() const;
     const std::vector<std::int16_t>& data() const;
@@ -49,7 +67,14 @@ public:
     std::uint64_t id() const { return m_id; }
 
 private:
+    friend class AudioStream;
+
     AudioClip(std::string name, int frequency, int channels);
+    static std::shared_ptr<const AudioClip> DecodeInBackground(std::string name, SoundFile sound);
+    static std::shared_ptr<const AudioClip> Streamed(std::string name, const std::filesystem::path& file,
+                                                     const SoundFile& sound);
+    /// True the first time only: a damaged streamed file is reported once, however often it plays.
+    bool TakeStreamWarning() const;
 
     std::string m_name;
     int m_frequency;
@@ -59,6 +84,10 @@ private:
     /// Done once the decoder has filled `m_data`; invalid for a clip decoded before it was made. A clip
     /// dropped while it decodes waits for the decoder before its samples go.
     std::shared_future<void> m_decoding;
+    std::filesystem::path m_file;
+    bool m_streamed = false;
+    std::size_t m_frames = 0;
+    mutable std::atomic<bool> m_streamWarned{false};
 };
 
 /// An audio clip as scene data names it: its asset path, e.g. "sounds/tyre_ground.ogg". The AudioSystem

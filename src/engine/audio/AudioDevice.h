@@ -35,7 +35,8 @@ using VoiceId = std::uint32_t;
 
 /// Plays clips on voices. Two backends: OpenAL, and a null device that plays silently but keeps the
 /// time of every voice by the clip's length and pitch, so that playing and stopping behave the same
-/// without a sound card.
+/// without a sound card. A streamed clip (`AudioClip::streamed`) plays on both through an `AudioStream`,
+/// its chunks queued on the voice as they are heard.
 class AudioDevice {
 public:
     static constexpr float kMinPitch = 0.01f;
@@ -63,8 +64,10 @@ public:
     virtual float PlaybackTime(VoiceId voice) const = 0;
     /// 0..1 over every voice.
     virtual void SetMasterGain(float gain) = 0;
-    /// Once per frame, with the frame's real duration in seconds.
+    /// Once per frame, with the frame's real duration in seconds. Streamed voices get their next chunks.
     virtual void Update(float realSeconds) = 0;
+    /// Bytes of streamed samples the voices hold, decoded ahead or queued to be heard.
+    virtual std::size_t streamBytes() const = 0;
 };
 
 /// Opens the sound device the settings ask for; when it cannot (no sound card) or `silent` is set, the null

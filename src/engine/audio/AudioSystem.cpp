@@ -50,15 +50,25 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPat
         return it->second;
     }
     std::string key(assetPath);
-    // A failure is kept too, so a missing file is reported once. The samples decode while the scene goes on
-    // loading: a whole level's sounds take tens of milliseconds.
-    auto clip = AudioClip::LoadInBackground(m_engine.AssetPath(assetPath), key);
+    // A failure is kept too, so a missing file is reported once. The effects decode while the scene goes on
+    // loading (a whole level's take tens of milliseconds); the music streams as it plays.
+    auto clip = AudioClip::LoadOrStream(m_engine.AssetPath(assetPath), key);
     m_clips.emplace(std::move(key), clip);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::Resolve(const AudioClipRef& clip) {
     return clip.clip ? clip.clip : LoadClip(clip.assetPath);
+}
+
+std::size_t AudioSystem::heldSampleBytes() const {
+    std::size_t bytes = m_device->streamBytes();
+    for (const auto& [path, clip] : m_clips) {
+        if (clip) {
+            bytes += clip->data().size() * sizeof(std::int16_t);
+        }
+    }
+    return bytes;
 }
 
 void AudioSystem::Render() {

@@ -34,9 +34,12 @@ public:
     float volume() const { return m_volume; }
     void SetVolume(float volume);
 
-    /// The clip at an asset path (e.g. "sounds/tyre_ground.ogg"), decoded on first use and kept; null when it
-    /// cannot be read (logged once per path).
+    /// The clip at an asset path (e.g. "sounds/tyre_ground.ogg"), decoded on first use and kept, or streamed
+    /// when long (`AudioClip::LoadOrStream`); null when it cannot be read (logged once per path).
     std::shared_ptr<const AudioClip> LoadClip(std::string_view assetPath);
+    /// Bytes of decoded samples held: every clip decoded whole, and what the streamed voices hold. Waits for
+    /// clips still decoding.
+    std::size_t heldSampleBytes() const;
     /// The clip a reference names: the clip it carries, or the one at its asset path.
     std::shared_ptr<const AudioClip> Resolve(const AudioClipRef& clip);
 

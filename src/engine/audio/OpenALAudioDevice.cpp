@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/efx.h>
 #include <algorithm>
 
@@ -39,6 +41,23 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
     // No voice sends to effect slots (the game uses no OpenAL effects): OpenAL Soft makes 256 voices with
     // the context whatever the source count, and two sends each cost 0.75 MiB of them.
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    return WithContext(device, attributes, false, failure);
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int frequency, std::string& failure) {
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!device) {
+        failure = "OpenAL offers no loopback device";
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, frequency, 0};
+    return WithContext(device, attributes, true, failure);
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::WithContext(void* openedDevice, const int* attributes,
+                                                                  bool loopback, std::string& failure) {
+    ALCdevice* device = AsDevice(openedDevice);
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         failure = "the sound device refused a context";
@@ -53,7 +72,16 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
     alDopplerFactor(0.0f);
     const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
     std::string name = specifier ? specifier : "OpenAL";
-    return std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(device, context, std::move(name)));
+    auto opened = std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(device, context, std::move(name)));
+    opened->m_loopback = loopback;
+    return opened;
+}
+
+void OpenALAudioDevice::Render(std::int16_t* out, int frames) {
+    if (m_loopback && frames > 0) {
+        MakeCurrent(m_context);
+        alcRenderSamplesSOFT(AsDevice(m_device), out, frames);
+    }
 }
 
 OpenALAudioDevice::OpenALAudioDevice(void* device, void* context, std::string name)
@@ -62,6 +90,7 @@ OpenALAudioDevice::OpenALAudioDevice(void* device, void* context, std::string na
 OpenALAudioDevice::~OpenALAudioDevice() {
     MakeCurrent(m_context);
     for (auto& [id, voice] : m_voices) {
+        ReleaseStream(voice);
         if (voice.source) {
             alSourceStop(voice.source);
             alDeleteSources(1, &voice.source);
@@ -111,6 +140,7 @@ void OpenALAudioDevice::DestroyVoice(VoiceId voice) {
         return;
     }
     MakeCurrent(m_context);
+    ReleaseStream(it->second);
     if (it->second.source) {
         alSourceStop(it->second.source);
         alDeleteSources(1, &it->second.source);
@@ -148,13 +178,17 @@ void OpenALAudioDevice::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> 
     v->startWhenDecoded = false;
     v->pausedBeforeStart = false;
     v->awaitingSamples = false;
+    ReleaseStream(*v);
     if (v->source) {
         alSourceStop(v->source);
         alSourcei(v->source, AL_BUFFER, 0);
     }
     v->clip = std::move(clip);
     if (v->source && v->clip) {
-        if (v->clip->decoded()) {
+        if (v->clip->streamed()) {
+            v->stream = std::make_unique<AudioStream>(v->clip, v->settings.loop);
+            alSourcei(v->source, AL_LOOPING, AL_FALSE);
+        } else if (v->clip->decoded()) {
             Attach(*v);
         } else {
             v->awaitingSamples = true;
@@ -181,7 +215,11 @@ void OpenALAudioDevice::Apply(VoiceId voice, const VoiceSettings& settings) {
     MakeCurrent(m_context);
     alSourcef(v->source, AL_GAIN, std::clamp(settings.gain, 0.0f, 1.0f));
     alSourcef(v->source, AL_PITCH, std::clamp(settings.pitch, kMinPitch, kMaxPitch));
-    alSourcei(v->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    // A streamed voice loops in its stream; looping its queue would repeat the few chunks it holds.
+    alSourcei(v->source, AL_LOOPING, settings.loop && !v->stream ? AL_TRUE : AL_FALSE);
+    if (v->stream) {
+        v->stream->SetLooping(settings.loop);
+    }
     // OpenAL's listener looks down -z; ours looks down +z.
     alSource3f(v->source, AL_POSITION, settings.direction.x, settings.direction.y, -settings.direction.z);
 }
@@ -200,6 +238,17 @@ void OpenALAudioDevice::Play(VoiceId voice) {
         return;
     }
     MakeCurrent(m_context);
+    if (v->stream) {
+        StopStream(*v);
+        v->stream->Restart();
+        v->streamPlaying = true;
+        v->streamPaused = false;
+        FeedStream(*v);
+        if (!v->queued.empty()) {
+            alSourcePlay(v->source);
+        }
+        return;
+    }
     alSourceRewind(v->source);
     alSourcePlay(v->source);
 }
@@ -215,6 +264,12 @@ void OpenALAudioDevice::Stop(VoiceId voice) {
     if (v->source) {
         MakeCurrent(m_context);
         alSourceStop(v->source);
+    }
+    if (v->stream) {
+        v->streamPlaying = false;
+        v->streamPaused = false;
+        StopStream(*v);
+        v->stream->Restart();
     }
 }
 
@@ -233,6 +288,12 @@ void OpenALAudioDevice::Pause(VoiceId voice) {
         v->pausedBeforeStart = v->pausedBeforeStart || v->startWhenDecoded;
         v->startWhenDecoded = false;
         return;
+    }
+    if (v->stream) {
+        if (!v->streamPlaying) {
+            return;
+        }
+        v->streamPaused = true;
     }
     MakeCurrent(m_context);
     ALint state = 0;
@@ -256,6 +317,10 @@ void OpenALAudioDevice::UnPause(VoiceId voice) {
         v->pausedBeforeStart = false;
         return;
     }
+    // Paused before its first chunk came, a stream starts in the next Update.
+    if (v->stream) {
+        v->streamPaused = false;
+    }
     MakeCurrent(m_context);
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -275,6 +340,10 @@ bool OpenALAudioDevice::IsPlaying(VoiceId voice) const {
     if (v->awaitingSamples) {
         return v->startWhenDecoded;
     }
+    if (v->stream) {
+        // Also while it waits for a chunk decoded late: it goes on as soon as that is there.
+        return v->streamPlaying && !v->streamPaused;
+    }
     MakeCurrent(m_context);
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -290,6 +359,19 @@ float OpenALAudioDevice::PlaybackTime(VoiceId voice) const {
         return static_cast<float>(v->fallback.position());
     }
     MakeCurrent(m_context);
+    if (v->stream) {
+        if (!v->streamPlaying || v->queued.empty()) {
+            return 0.0f;
+        }
+        // The offset counts from the oldest chunk still queued.
+        ALint offset = 0;
+        alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+        std::uint64_t frame = v->queued.front().startFrame + static_cast<std::uint64_t>(std::max(offset, 0));
+        if (const std::uint64_t length = v->stream->clipFrames(); length > 0) {
+            frame %= length;
+        }
+        return static_cast<float>(static_cast<double>(frame) / v->clip->frequency());
+    }
     ALfloat seconds = 0.0f;
     alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -301,6 +383,7 @@ void OpenALAudioDevice::SetMasterGain(float gain) {
 }
 
 void OpenALAudioDevice::Update(float realSeconds) {
+    MakeCurrent(m_context);
     for (auto& [id, v] : m_voices) {
         if (v.awaitingSamples && v.clip->decoded()) {
             MakeCurrent(m_context);
@@ -319,9 +402,13 @@ void OpenALAudioDevice::Update(float realSeconds) {
             v.fallback.Advance(realSeconds, std::clamp(v.settings.pitch, kMinPitch, kMaxPitch),
                                v.settings.loop);
         }
+        if (v.stream && v.streamPlaying) {
+            UpdateStream(v);
+        }
     }
     ReleaseUnusedBuffers();
 }
+
 
 void OpenALAudioDevice::ReleaseUnusedBuffers() {
     for (auto it = m_buffers.begin(); it != m_buffers.end();) {

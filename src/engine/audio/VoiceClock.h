@@ -9,6 +9,8 @@ public:
     /// From the start; does nothing for a clip of no length.
     void Play(double clipSeconds);
     void Stop();
+    /// The clip turned out to be this long, in seconds (a streamed clip whose header said otherwise).
+    void SetLength(double clipSeconds) { m_length = clipSeconds; }
     void SetPaused(bool paused) { m_paused = paused; }
     /// Advances by real seconds at the given pitch.
     void Advance(double realSeconds, double pitch, bool loop);

@@ -3,10 +3,12 @@
 #include "TempDir.h"
 #include "WavFile.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/OpenALAudioDevice.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
@@ -181,6 +183,115 @@ TEST_F(AudioDeviceTest, OpenALDropsBuffersOfClipsNoLongerHeld) {
     EXPECT_FALSE(device->IsPlaying(voice));
     device->Play(voice);
     EXPECT_FALSE(device->IsPlaying(voice));
+}
+
+// A streamed clip through the real mixer: it plays while its few chunks are refilled, loops past its end,
+// pauses where it is and stops at its start; not looping, it ends after its length over the pitch.
+TEST_F(AudioDeviceTest, OpenALStreamsALongClipAChunkAtATime) {
+    auto device = OpenAudioDevice({});
+    if (device->backend() != AudioBackend::OpenAL) {
+        GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    auto& openal = dynamic_cast<engine::OpenALAudioDevice&>(*device);
+    testing_support::TempDir dir;
+    // 2 s at 8 kHz: at pitch 8 a lap lasts 0.25 s.
+    std::vector<std::int16_t> samples(16000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>((i * 37) % 20000);
+    }
+    audio_test::WriteWav(dir.path() / "long.wav", 8000, 1, samples);
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        const auto voice = device->CreateVoice();
+        device->SetClip(voice, engine::AudioClip::OpenStreamed(dir.path() / "long.wav"));
+        engine::VoiceSettings settings;
+        settings.pitch = 8.0f;
+        settings.loop = loop;
+        device->Apply(voice, settings);
+        device->Play(voice);
+        EXPECT_TRUE(device->IsPlaying(voice));
+        if (!loop) {
+            const double waited = WaitUntilStopped(*device, voice, 5.0);
+            EXPECT_FALSE(device->IsPlaying(voice));
+            EXPECT_GE(waited, 0.15);
+            EXPECT_EQ(openal.queuedChunks(voice), 0u);
+            device->DestroyVoice(voice);
+            continue;
+        }
+        // Three laps.
+        EXPECT_GE(WaitUntilStopped(*device, voice, 0.75), 0.75);
+        EXPECT_TRUE(device->IsPlaying(voice));
+        EXPECT_GT(openal.queuedChunks(voice), 0u);
+        EXPECT_LE(openal.queuedChunks(voice), engine::AudioStream::kQueuedOnVoice);
+        EXPECT_LT(device->PlaybackTime(voice), 2.0f);
+        device->Pause(voice);
+        EXPECT_FALSE(device->IsPlaying(voice));
+        const float held = device->PlaybackTime(voice);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        device->Update(0.05f);
+        EXPECT_FLOAT_EQ(device->PlaybackTime(voice), held);
+        device->UnPause(voice);
+        EXPECT_TRUE(device->IsPlaying(voice));
+        device->Stop(voice);
+        EXPECT_FALSE(device->IsPlaying(voice));
+        EXPECT_FLOAT_EQ(device->PlaybackTime(voice), 0.0f);
+        EXPECT_EQ(openal.queuedChunks(voice), 0u);
+        device->Play(voice);
+        EXPECT_TRUE(device->IsPlaying(voice));
+        device->DestroyVoice(voice);
+    }
+}
+
+/// The left channel of what a loopback device mixes of `clip` from its start, rendered a game frame (1/60 s)
+/// at a time with an Update between, as the game runs; empty when OpenAL offers no loopback device.
+std::vector<std::int16_t> Mixed(std::shared_ptr<const engine::AudioClip> clip, std::size_t frames) {
+    std::string failure;
+    auto device = engine::OpenALAudioDevice::OpenLoopback(clip->frequency(), failure);
+    if (!device) {
+        return {};
+    }
+    const auto voice = device->CreateVoice();
+    device->SetClip(voice, clip);
+    // A stream's first chunks are decoded before it plays, as while a scene loads: both start at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    engine::VoiceSettings settings;
+    settings.loop = true;
+    device->Apply(voice, settings);
+    device->Play(voice);
+    const int perFrame = clip->frequency() / 60;
+    std::vector<std::int16_t> stereo(static_cast<std::size_t>(perFrame) * 2);
+    std::vector<std::int16_t> left;
+    while (left.size() < frames) {
+        device->Update(1.0f / 60.0f);
+        device->Render(stereo.data(), perFrame);
+        for (int i = 0; i < perFrame; ++i) {
+            left.push_back(stereo[static_cast<std::size_t>(i) * 2]);
+        }
+        // The decoder has the time a frame would give it.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    left.resize(frames);
+    return left;
+}
+
+// What a sound card would be sent: the streamed music comes out of the mixer sample for sample as the whole
+// decode does, across its loop seam twice.
+TEST_F(AudioDeviceTest, OpenALMixesTheStreamedMusicAsItsWholeDecode) {
+    const auto file = testing_support::AssetsDir() / "music/level_loop.ogg";
+    auto whole = engine::AudioClip::Load(file);
+    ASSERT_NE(whole, nullptr);
+    const std::size_t frames = whole->samples() * 2 + whole->samples() / 4;
+    const std::vector<std::int16_t> fromWhole = Mixed(whole, frames);
+    if (fromWhole.empty()) {
+        GTEST_SKIP() << "OpenAL offers no loopback device here";
+    }
+    const std::vector<std::int16_t> streamed = Mixed(engine::AudioClip::OpenStreamed(file), frames);
+    ASSERT_EQ(streamed.size(), frames);
+    // Not silence: the mix carries the music.
+    EXPECT_GT(*std::max_element(fromWhole.begin(), fromWhole.end()), 2000);
+    const auto [differs, _] = std::mismatch(streamed.begin(), streamed.end(), fromWhole.begin());
+    EXPECT_EQ(differs - streamed.begin(), static_cast<std::ptrdiff_t>(frames))
+        << "the mix differs from " << (differs - streamed.begin()) << " of " << frames << " frames on";
 }
 
 } // namespace
