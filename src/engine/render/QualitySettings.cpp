@@ -32,7 +32,7 @@ RenderPipelineSettings QualitySettings::Preset(int level) {
     // shadows (none at the lowest), no bloom and no full-screen effect pass, and show round shapes with
     // fewer segments; HDR starts at High, as the game's own start-up step expects.
     static constexpr Row kRows[kLevelCount] = {
-        {"VeryLow", 0, false, 0.4f, 0, 25.0f, false, 0.25f, 0, 0, 1.0f, true, false},
+        {"VeryLow", 0, false, 0.35f, 0, 25.0f, false, 0.25f, 0, 0, 1.0f, true, false},
         {"Low", 0, false, 0.5f, 512, 25.0f, false, 0.4f, 1, 0, 0.9f, true, false},
         {"Medium", 0, false, 0.6f, 512, 30.0f, false, 0.6f, 2, 0, 0.75f, true, false},
         {"High", 0, true, 0.75f, 1024, 35.0f, false, 0.75f, 2, 2, 0.6f, false, true},

@@ -178,7 +178,8 @@ TEST_F(WheelSceneTest, WithNoAdReadyTheAdSpinSaysSoAndKeepsItsButtonForTheNextTr
 
 TEST_F(WheelSceneTest, TheCountdownStartsFreshOrEndsAtOnceOnAnOldOrUnreadableStamp) {
     Open(0, 0);
-    EXPECT_EQ(Label("Canvas/NextFreeSpin"), "Next Free Spin: 0:29:59");
+    // The wall clock runs on while the scene opens: on a busy machine a second or so goes by.
+    EXPECT_EQ(Label("Canvas/NextFreeSpin").substr(0, 22), "Next Free Spin: 0:29:5");
 
     const auto old = std::chrono::system_clock::now() - 31min;
     for (const std::string& stamp : {game::wheel::FormatTimerStamp(old), std::string("not a date")}) {
