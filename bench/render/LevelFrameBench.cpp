@@ -219,7 +219,7 @@ public:
         std::printf("draw_calls %d\n", calls.empty() ? 0 : calls[calls.size() / 2]);
         std::printf("triangles %d\n", m_triangles);
         std::printf("overlay_pixels %lld\n", static_cast<long long>(m_overlayPixels));
-        std::printf("rss %.1f\n", PeakRssMiB());
+        std::printf("rss %.1f\n", m_peakRss > 0.0 ? m_peakRss : PeakRssMiB());
         if (m_instructionsPerStep > 0) {
             std::printf("instructions_per_step %.0f\n", m_instructionsPerStep);
         }
@@ -245,6 +245,8 @@ private:
     }
 
     void Finish(engine::Engine& engine) {
+        // Read before the screenshot: reading the frame back and encoding it are no part of a level.
+        m_peakRss = PeakRssMiB();
         if (!m_run.screenshot.empty()) {
             if (auto* renderer = engine.GetSubsystem<engine::Renderer>()) {
                 renderer->SaveScreenshot(m_run.screenshot);
@@ -267,6 +269,7 @@ private:
     double m_cpuStart = 0.0, m_wallStart = 0.0, m_fixedStart = 0.0;
     long long m_instructionsStart = -1;
     double m_cpuMs = 0.0, m_wallMs = 0.0, m_instructionsPerStep = 0.0;
+    double m_peakRss = 0.0;
     std::vector<int> m_drawCalls;
     int m_triangles = 0;
     std::int64_t m_overlayPixels = 0;
