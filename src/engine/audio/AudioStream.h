@@ -103,4 +103,15 @@ private:
     std::thread m_thread;
 };
 
+/// Bytes a voice playing `stream` holds: what the stream keeps plus the chunks still queued on the voice
+/// (each with a `frames` count).
+template <class Queued>
+std::size_t VoiceStreamBytes(const AudioStream& stream, const Queued& queued) {
+    std::size_t bytes = stream.heldBytes();
+    for (const auto& chunk : queued) {
+        bytes += chunk.frames * static_cast<std::size_t>(stream.clip().channels()) * sizeof(std::int16_t);
+    }
+    return bytes;
+}
+
 } // namespace engine

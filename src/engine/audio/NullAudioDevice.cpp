@@ -166,10 +166,7 @@ std::size_t NullAudioDevice::streamBytes() const {
     std::size_t bytes = 0;
     for (const auto& [id, v] : m_voices) {
         if (v.stream) {
-            bytes += v.stream->heldBytes();
-            for (const Queued& chunk : v.queued) {
-                bytes += chunk.frames * static_cast<std::size_t>(v.clip->channels()) * sizeof(std::int16_t);
-            }
+            bytes += VoiceStreamBytes(*v.stream, v.queued);
         }
     }
     return bytes;

@@ -94,10 +94,7 @@ std::size_t OpenALAudioDevice::streamBytes() const {
     std::size_t bytes = 0;
     for (const auto& [id, v] : m_voices) {
         if (v.stream) {
-            bytes += v.stream->heldBytes();
-            for (const QueuedChunk& chunk : v.queued) {
-                bytes += chunk.frames * static_cast<std::size_t>(v.clip->channels()) * sizeof(std::int16_t);
-            }
+            bytes += VoiceStreamBytes(*v.stream, v.queued);
         }
     }
     return bytes;
