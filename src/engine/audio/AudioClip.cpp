@@ -97,18 +97,22 @@ std::string Where(const std::string& name) {
     return "audio clip '" + name + "': ";
 }
 
-} // namespace
-
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string name) {
+/// Opens `file`, naming the clip after it when `name` is empty; null (logged) when it cannot be read.
+std::optional<SoundFile> OpenNamed(const std::filesystem::path& file, std::string& name) {
     if (name.empty()) {
         name = file.generic_string();
     }
-    const std::string where = Where(name);
-    std::optional<SoundFile> sound = SoundFile::Open(file, where);
+    return SoundFile::Open(file, Where(name));
+}
+
+} // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string name) {
+    std::optional<SoundFile> sound = OpenNamed(file, name);
     if (!sound) {
         return nullptr;
     }
-    std::vector<std::int16_t> samples = Decode(*sound, where);
+    std::vector<std::int16_t> samples = Decode(*sound, Where(name));
     if (samples.empty()) {
         return nullptr;
     }
@@ -118,10 +122,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& fi
 
 std::shared_ptr<const AudioClip> AudioClip::LoadInBackground(const std::filesystem::path& file,
                                                              std::string name) {
-    if (name.empty()) {
-        name = file.generic_string();
-    }
-    std::optional<SoundFile> sound = SoundFile::Open(file, Where(name));
+    std::optional<SoundFile> sound = OpenNamed(file, name);
     if (!sound) {
         return nullptr;
     }
@@ -141,10 +142,7 @@ std::shared_ptr<const AudioClip> AudioClip::DecodeInBackground(std::string name,
 }
 
 std::shared_ptr<const AudioClip> AudioClip::OpenStreamed(const std::filesystem::path& file, std::string name) {
-    if (name.empty()) {
-        name = file.generic_string();
-    }
-    std::optional<SoundFile> sound = SoundFile::Open(file, Where(name));
+    std::optional<SoundFile> sound = OpenNamed(file, name);
     if (!sound) {
         return nullptr;
     }
@@ -161,10 +159,7 @@ std::shared_ptr<const AudioClip> AudioClip::Streamed(std::string name, const std
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadOrStream(const std::filesystem::path& file, std::string name) {
-    if (name.empty()) {
-        name = file.generic_string();
-    }
-    std::optional<SoundFile> sound = SoundFile::Open(file, Where(name));
+    std::optional<SoundFile> sound = OpenNamed(file, name);
     if (!sound) {
         return nullptr;
     }

@@ -97,6 +97,18 @@ protected:
         EXPECT_LT(Brightness(shaded) * 10, Brightness(lit) * 8)
             << "shadow " << Brightness(shaded) << " lit " << Brightness(lit);
     }
+    /// Runs `check` at every quality level that has a shadow map, with that level set.
+    template <class Check>
+    void AtEveryShadowedLevel(Check check) {
+        for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+            if (QualitySettings::Preset(level).shadowResolution == 0) {
+                continue;
+            }
+            SCOPED_TRACE(QualitySettings::Preset(level).name);
+            m_renderer->quality().SetQualityLevel(level);
+            check(level);
+        }
+    }
 
     testing_support::TempDir m_dir;
     std::unique_ptr<platform::Window> m_window;
@@ -129,15 +141,7 @@ TEST_F(GlRendererTest, EveryLevelWithShadowsShowsThemOnAGroundReachingFarToTheSi
     GameObject* ground = m_engine->Find("Ground");
     ASSERT_NE(ground, nullptr);
     ground->GetComponent<MeshRenderer>()->size = {400, 1, 40};
-    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
-        if (QualitySettings::Preset(level).shadowResolution == 0) {
-            continue;
-        }
-        SCOPED_TRACE(QualitySettings::Preset(level).name);
-        m_renderer->quality().SetQualityLevel(level);
-        const Image image = Frame();
-        ExpectTheBoxsShadow(image);
-    }
+    AtEveryShadowedLevel([&](int) { ExpectTheBoxsShadow(Frame()); });
 }
 
 // Parts wholly past the shadow distance skip the shadow map; that must change nothing on screen: a ground
@@ -155,12 +159,7 @@ TEST_F(GlRendererTest, PartsPastTheShadowDistanceLookTheSameAndAGroundReachingPa
     wall->color = Color(0.3f, 0.5f, 0.2f, 1);
     m_camera->farClipPlane = 600.0f;
     const Vector3 onBackdrop{-20, 30, 299};
-    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
-        if (QualitySettings::Preset(level).shadowResolution == 0) {
-            continue;
-        }
-        SCOPED_TRACE(QualitySettings::Preset(level).name);
-        m_renderer->quality().SetQualityLevel(level);
+    AtEveryShadowedLevel([&](int level) {
         const Image image = Frame();
         ExpectTheBoxsShadow(image);
         const Rgb far = At(image, onBackdrop);
@@ -171,7 +170,7 @@ TEST_F(GlRendererTest, PartsPastTheShadowDistanceLookTheSameAndAGroundReachingPa
         EXPECT_NEAR(far.r, unshadowed.r, 1);
         EXPECT_NEAR(far.g, unshadowed.g, 1);
         EXPECT_NEAR(far.b, unshadowed.b, 1);
-    }
+    });
 }
 
 TEST_F(GlRendererTest, ColourFogAndShadowsFollowRunTimeChanges) {
